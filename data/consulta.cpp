@@ -1,0 +1,158 @@
+#include "data/consulta.h"
+
+#include "data/data_module.h"
+#include "shared/excecao.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSqlError>
+
+namespace {
+
+// The database layer's busy cursor while a call runs, where there is a screen to show it.
+class CursorOcupado
+{
+public:
+    CursorOcupado() : ativo_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    {
+        if (ativo_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~CursorOcupado()
+    {
+        if (ativo_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CursorOcupado(const CursorOcupado &) = delete;
+    CursorOcupado &operator=(const CursorOcupado &) = delete;
+
+private:
+    bool ativo_;
+};
+
+} // namespace
+
+QString Campo::AsString() const
+{
+    return valor_.isNull() ? QString() : valor_.toString();
+}
+
+qint64 Campo::AsInteger() const
+{
+    if (valor_.isNull())
+        return 0;
+    const QString texto = valor_.toString().trimmed();
+    bool ok = false;
+    const qint64 inteiro = texto.toLongLong(&ok);
+    if (ok)
+        return inteiro;
+    const double real = texto.toDouble(&ok);
+    if (ok && real == static_cast<double>(static_cast<qint64>(real)))
+        return static_cast<qint64>(real);
+    throw EConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+}
+
+double Campo::AsFloat() const
+{
+    if (valor_.isNull())
+        return 0.0;
+    bool ok = false;
+    const double real = valor_.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        throw EConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(valor_.toString()));
+    return real;
+}
+
+Consulta::Consulta(Tdm &dm, bool buscaTudo) : dm_(dm), buscaTudo_(buscaTudo) {}
+
+void Consulta::Limpa_SQL()
+{
+    Fecha();
+    sql_.clear();
+}
+
+void Consulta::Adiciona_SQL(const QString &linha)
+{
+    Fecha();
+    sql_.append(linha);
+}
+
+void Consulta::Fecha()
+{
+    if (query_.isActive())
+        query_.finish();
+    query_ = QSqlQuery();
+    linhas_.clear();
+    atual_ = 0;
+    esgotada_ = true;
+    aberta_ = false;
+}
+
+void Consulta::Abre() { executa(true); }
+
+void Consulta::Executa() { executa(false); }
+
+void Consulta::executa(bool selecao)
+{
+    Fecha();
+    CursorOcupado cursor;
+    dm_.Garante_Conexao();
+    query_ = QSqlQuery(dm_.Conexao());
+    query_.setForwardOnly(true);
+    query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query_.exec(dm_.Texto_Para_Servidor(Texto_SQL()))) {
+        const QString erro = Texto_Erro_Banco(query_.lastError());
+        query_ = QSqlQuery();
+        throw EBancoDados(erro);
+    }
+    if (!selecao) {
+        query_.finish();
+        return;
+    }
+    aberta_ = true;
+    esgotada_ = !query_.isSelect();
+    if (buscaTudo_)
+        while (buscaLinha()) {
+        }
+    else
+        buscaLinha();
+}
+
+bool Consulta::buscaLinha()
+{
+    if (esgotada_)
+        return false;
+    if (!query_.next()) {
+        esgotada_ = true;
+        if (query_.lastError().isValid())
+            throw EBancoDados(Texto_Erro_Banco(query_.lastError()));
+        return false;
+    }
+    linhas_.push_back(query_.record());
+    return true;
+}
+
+bool Consulta::Vazia() const { return linhas_.empty(); }
+
+bool Consulta::Fim() const { return atual_ >= linhas_.size(); }
+
+void Consulta::Proximo()
+{
+    if (Fim())
+        return;
+    ++atual_;
+    if (atual_ >= linhas_.size())
+        buscaLinha();
+}
+
+int Consulta::Quantidade() const { return static_cast<int>(linhas_.size()); }
+
+Campo Consulta::FieldByName(const QString &nome) const
+{
+    // Past the end (or on an empty result) the fields exist but hold nothing.
+    const QSqlRecord registro = Fim() ? query_.record() : linhas_[atual_];
+    const int indice = registro.indexOf(nome);
+    if (!aberta_ || indice < 0)
+        throw EBancoDados(QStringLiteral("Campo '%1' não encontrado").arg(nome));
+    return Campo(Fim() ? QVariant() : registro.value(indice));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class Tdm;
+
+// One field of the current row, read as text or number.
+class Campo
+{
+public:
+    explicit Campo(QVariant valor) : valor_(std::move(valor)) {}
+    bool IsNull() const { return valor_.isNull(); }
+    QString AsString() const;
+    // Raises EConversao when the value is not an integer.
+    qint64 AsInteger() const;
+    double AsFloat() const;
+    const QVariant &Valor() const { return valor_; }
+
+private:
+    QVariant valor_;
+};
+
+// A query on the module's connection, used the same way everywhere: clear the SQL text,
+// add the statement, then open it (select) or execute it (anything else).
+class Consulta
+{
+public:
+    Consulta(Tdm &dm, bool buscaTudo);
+
+    void Limpa_SQL();
+    void Adiciona_SQL(const QString &linha);
+    QString Texto_SQL() const { return sql_.join(QLatin1Char('\n')); }
+
+    void Abre();     // runs a select and positions on its first row
+    void Executa();  // runs any other statement
+    void Fecha();
+    bool Aberta() const { return aberta_; }
+
+    bool Vazia() const;           // the result has no row
+    bool Fim() const;             // past the last row
+    void Proximo();               // next row
+    int Quantidade() const;       // rows fetched so far (all of them when fetching all)
+    Campo FieldByName(const QString &nome) const; // case-insensitive; raises on unknown
+
+private:
+    bool buscaLinha();
+    void executa(bool selecao);
+
+    Tdm &dm_;
+    bool buscaTudo_;
+    QStringList sql_;
+    QSqlQuery query_;
+    std::vector<QSqlRecord> linhas_;
+    std::size_t atual_ = 0;
+    bool esgotada_ = true;
+    bool aberta_ = false;
+};

@@ -1,0 +1,109 @@
+#include "data/data_module.h"
+
+#include "data/dialeto_oracle.h"
+#include "shared/excecao.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+Tdm *dm = nullptr;
+
+namespace {
+
+// The parameters as the module is stored, before its creation handler replaces them.
+const QStringList parametrosArmazenados = {
+    QStringLiteral("DriverID=Ora"), QStringLiteral("Database=//localhost:1521/XE"),
+    QStringLiteral("User_Name=TARNELO"), QStringLiteral("Password=VELQUOR")};
+
+QString parametro(const QStringList &params, const QString &nome)
+{
+    const QString prefixo = nome + QLatin1Char('=');
+    for (const QString &linha : params)
+        if (linha.startsWith(prefixo))
+            return linha.mid(prefixo.size());
+    return QString();
+}
+
+int proximoNumero = 0;
+
+} // namespace
+
+QString Texto_Erro_Banco(const QSqlError &erro)
+{
+    QString texto = erro.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = erro.driverText().trimmed();
+    return texto;
+}
+
+Tdm::Tdm()
+    : fdqry_Temp(*this, false), fdqry_Auxiliar(*this, false), fdqry_Atualiza(*this, false),
+      fdqry_Funcao(*this, true), nomeConexao_(QStringLiteral("dm%1").arg(++proximoNumero)),
+      params_(parametrosArmazenados)
+{
+    for (Consulta *q : {&fdqry_Temp, &fdqry_Auxiliar, &fdqry_Atualiza, &fdqry_Funcao})
+        q->Adiciona_SQL(QStringLiteral("select * from CLI_FRN"));
+    DataModuleCreate();
+}
+
+Tdm::~Tdm()
+{
+    for (Consulta *q : {&fdqry_Temp, &fdqry_Auxiliar, &fdqry_Atualiza, &fdqry_Funcao})
+        q->Fecha();
+    {
+        QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConexao_);
+}
+
+void Tdm::DataModuleCreate()
+{
+    params_.clear();
+    params_ << QStringLiteral("DriverID=Ora") << QStringLiteral("Database=") + QStringLiteral("XE")
+            << QStringLiteral("User_Name=TARNELO") << QStringLiteral("Password=VELQUOR");
+    // The Oracle client's service name becomes an ODBC data source of the same name; the
+    // bare name, so that the driver manager looks it up.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConexao_);
+    db.setDatabaseName(parametro(params_, QStringLiteral("Database")));
+    db.setUserName(parametro(params_, QStringLiteral("User_Name")));
+    db.setPassword(parametro(params_, QStringLiteral("Password")));
+}
+
+bool Tdm::Conectado() const { return Conexao().isOpen(); }
+
+QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(nomeConexao_, false); }
+
+void Tdm::Garante_Conexao()
+{
+    QSqlDatabase db = Conexao();
+    if (db.isOpen())
+        return;
+    if (!db.isValid())
+        throw EBancoDados(QStringLiteral("O driver ODBC do Qt (QODBC) não está disponível."));
+    if (!db.open()) {
+        QString texto = Texto_Erro_Banco(db.lastError());
+        if (texto.isEmpty())
+            texto = QStringLiteral("Não foi possível conectar à base de dados \"%1\".")
+                        .arg(db.databaseName());
+        throw EBancoDados(texto);
+    }
+    dialetoPostgres_ = db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    if (!dialetoPostgres_)
+        return;
+    QSqlQuery q(db);
+    for (const QString &preparo : Preparacao_Sessao_PostgreSQL()) {
+        if (!q.exec(preparo)) {
+            const QString texto = Texto_Erro_Banco(q.lastError());
+            q = QSqlQuery();
+            db.close();
+            throw EBancoDados(texto);
+        }
+    }
+}
+
+QString Tdm::Texto_Para_Servidor(const QString &sql) const
+{
+    return dialetoPostgres_ ? Reescreve_Para_PostgreSQL(sql) : sql;
+}

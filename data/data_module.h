@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/consulta.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Owns the program's one connection to the suite's database and the shared queries. The
+// connection opens on the first query and stays open until the module is destroyed.
+// Autocommit; no transaction is ever opened.
+class Tdm
+{
+public:
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm &) = delete;
+    Tdm &operator=(const Tdm &) = delete;
+
+    // Connection parameters in effect, as "Name=Value" lines.
+    const QStringList &Params() const { return params_; }
+    bool Conectado() const;
+    QSqlDatabase Conexao() const;
+    // Opens the connection when it is not open yet; raises EBancoDados when it can't.
+    void Garante_Conexao();
+    // The statement as the server behind the connection must receive it.
+    QString Texto_Para_Servidor(const QString &sql) const;
+
+    Consulta fdqry_Temp;
+    Consulta fdqry_Auxiliar;
+    Consulta fdqry_Atualiza;
+    Consulta fdqry_Funcao;
+
+private:
+    void DataModuleCreate();
+
+    QString nomeConexao_;
+    QStringList params_;
+    bool dialetoPostgres_ = false;
+};
+
+// The process's data module, created at start-up.
+extern Tdm *dm;
+
+// The text of a database error, the server's own message first.
+class QSqlError;
+QString Texto_Erro_Banco(const QSqlError &erro);
