@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+
+// Text in the suite's ANSI code page (Windows-1252); characters it lacks become '?'.
+QByteArray Para_Ansi(const QString &texto);
+QString De_Ansi(const QByteArray &bytes);
+
+// A text file written line by line in the ANSI code page, each line ended by CR LF, as the
+// suite's Windows programs write them. Paths are Windows paths (see Caminho_Local).
+// Every failure raises EArquivo with the system's message.
+class ArquivoTexto
+{
+public:
+    ArquivoTexto() = default;
+    ~ArquivoTexto();
+    ArquivoTexto(const ArquivoTexto &) = delete;
+    ArquivoTexto &operator=(const ArquivoTexto &) = delete;
+
+    void Cria(const QString &caminhoWindows);       // create, or overwrite whole
+    void Acrescenta(const QString &caminhoWindows); // open for appending
+    void Escreve_Linha(const QString &linha);
+    void Fecha();
+    bool Aberto() const { return arquivo_ != nullptr; }
+
+private:
+    void abre(const QString &caminhoWindows, const char *modo);
+    std::FILE *arquivo_ = nullptr;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// Base class of every failure the tool raises and reports. Layers that own a failure turn
+// it into a flag plus its Message() and show one dialog.
+class Excecao : public std::exception
+{
+public:
+    explicit Excecao(QString mensagem) : mensagem_(std::move(mensagem)), utf8_(mensagem_.toUtf8()) {}
+    const QString &Message() const noexcept { return mensagem_; }
+    const char *what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString mensagem_;
+    QByteArray utf8_;
+};
+
+// A statement or connection refused by the database; the message is the server's own.
+class EBancoDados : public Excecao
+{
+public:
+    using Excecao::Excecao;
+};
+
+// A text that is not the number it should be (hexadecimal pair, decimal version).
+class EConversao : public Excecao
+{
+public:
+    using Excecao::Excecao;
+};
+
+// An input/output failure on a file (create, write, delete, rename).
+class EArquivo : public Excecao
+{
+public:
+    using Excecao::Excecao;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+// The few operating-system services the tool needs, behind one interface. The POSIX
+// implementation runs here; tests install a substitute to play a support workstation or
+// to watch input being blocked.
+class Plataforma
+{
+public:
+    virtual ~Plataforma() = default;
+    // 32-bit serial of the volume of the given drive letter; nothing when unreadable.
+    virtual std::optional<quint32> Serial_Volume(const QString &letra);
+    // Blocks (true) or releases (false) keyboard and mouse for the whole display, where
+    // the windowing system allows it.
+    virtual void BlockInput(bool bloquear);
+    // Ends a process and all its descendants at once.
+    virtual bool Encerra_Processo(pid_t pid);
+};
+
+Plataforma &plataforma();
+// Installs a substitute (nullptr: the real one). Returns the one that was installed.
+Plataforma *Instala_Plataforma(Plataforma *substituta);
+
+// Local path of a Windows path. A path on drive C: stands for the folder named by the
+// environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes.
+QString Caminho_Local(const QString &caminhoWindows);
+
+// True for a folder the program must not run from: a UNC path, or a folder on a network
+// file system.
+bool Pasta_De_Rede(const QString &pasta);
+
+bool Arquivo_Existe(const QString &caminhoWindows);
+// Deletes a file; raises EArquivo with the system's message on failure.
+void Exclui_Arquivo(const QString &caminhoWindows);
+// Renames a file without ever replacing an existing target; raises EArquivo on failure.
+void Renomeia_Arquivo(const QString &antigo, const QString &novo);
