@@ -1,0 +1,1 @@
+manutencao_teste(tst_gera_backup LIBS apoio_banco manutencao_backup)
