@@ -1,0 +1,1 @@
+manutencao_teste(tst_gauge_pizza LIBS manutencao_update)

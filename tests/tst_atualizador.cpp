@@ -1,0 +1,348 @@
+#include "apoio/base_teste.h"
+#include "apoio/dialogos_gravados.h"
+#include "apoio/scripts_backup.h"
+#include "data/data_module.h"
+#include "shared/criptografia.h"
+#include "shared/excecao.h"
+#include "shared/globais.h"
+#include "shared/plataforma.h"
+#include "update/atualizador.h"
+#include "update/fases.h"
+#include "update/versao.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString sqlFase18 = QStringLiteral(
+    "update etq set prf=(select coalesce(prf, 1) from etq_pso where cod=ent_nfp_cod and "
+    "seq=ent_pso_seq) where sta<>'Gerada' and prf is null");
+
+// What phase 18 must leave in every label, computed apart from the statement it runs.
+const QString etiquetasEsperadas = QStringLiteral(
+    "select e.num || ':' || coalesce(case when e.sta <> 'Gerada' and e.prf is null"
+    " then (select coalesce(p.prf, 1) from etq_pso p where p.cod = e.ent_nfp_cod and"
+    " p.seq = e.ent_pso_seq) else e.prf end::text, '-') from etq e order by e.num");
+const QString etiquetasAtuais = QStringLiteral(
+    "select num || ':' || coalesce(prf::text, '-') from etq order by num");
+
+Release releaseFase18()
+{
+    Release r;
+    r.nome = QStringLiteral("teste");
+    r.fases[18 - 1] = true;
+    r.roda_programa = {{50, sqlFase18}};
+    return r;
+}
+
+// Watches input blocking and plays a support workstation when asked.
+struct Maquina : Plataforma {
+    QList<bool> bloqueios;
+    std::optional<quint32> serial;
+    void BlockInput(bool bloquear) override { bloqueios.append(bloquear); }
+    std::optional<quint32> Serial_Volume(const QString &) override { return serial; }
+};
+
+QStringList arquivosEm(const QString &pasta)
+{
+    QStringList arquivos;
+    for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        arquivos << it.next();
+    return arquivos;
+}
+
+} // namespace
+
+class TesteAtualizador : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<QTemporaryDir> raiz;
+    Maquina maquina;
+
+private Q_SLOTS:
+    void init()
+    {
+        Reinicia_Globais();
+        BaseTeste::Instancia().Recria();
+        modulo = std::make_unique<Tdm>();
+        dm = modulo.get();
+        raiz = std::make_unique<QTemporaryDir>();
+        QDir(raiz->path()).mkpath(QStringLiteral("Quelvani/Dados"));
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz->path()));
+        maquina = Maquina();
+        Instala_Plataforma(&maquina);
+        Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
+        Versao_Atual = 214;
+    }
+
+    void cleanup()
+    {
+        Instala_Plataforma(nullptr);
+        dm = nullptr;
+        modulo.reset();
+    }
+
+    void releaseDestaVersao()
+    {
+        const Release &r = Release_Atual();
+        for (int fase = 1; fase <= Quantidade_Fases; ++fase)
+            QCOMPARE(r.Ligada(fase), fase == 18);
+        QVERIFY(!r.chckbx_Tes_Usu_Log);
+        QVERIFY(!r.chckbx_Val_Atu_Ver);
+        QCOMPARE(r.jvclcedt_Dad_Fut, 0);
+        QVERIFY(!r.Usa_Versao_Fixa);
+        QCOMPARE(r.Versao_Fixa, 0);
+        QCOMPARE(r.roda_programa.size(), 1);
+        QCOMPARE(r.roda_programa.first().passo, 50);
+        QCOMPARE(r.roda_programa.first().sql, sqlFase18);
+        Valida_Release(r);
+    }
+
+    void releaseInvalida_data()
+    {
+        QTest::addColumn<QList<int>>("passos");
+        QTest::addColumn<int>("faseLigada");
+        QTest::newRow("pass 0") << QList<int>{0} << 18;
+        QTest::newRow("pass past the maximum") << QList<int>{101} << 18;
+        QTest::newRow("two entries on one pass") << QList<int>{20, 20} << 18;
+        QTest::newRow("phase this program cannot run") << QList<int>{50} << 19;
+    }
+
+    void releaseInvalida()
+    {
+        QFETCH(QList<int>, passos);
+        QFETCH(int, faseLigada);
+        Release r = releaseFase18();
+        r.fases[static_cast<std::size_t>(faseLigada - 1)] = true;
+        r.roda_programa.clear();
+        for (int passo : passos)
+            r.roda_programa.append({passo, QStringLiteral("select 1")});
+        QVERIFY_THROWS_EXCEPTION(Excecao, Valida_Release(r));
+        QVERIFY_THROWS_EXCEPTION(Excecao, Atualizador(r, *modulo));
+    }
+
+    void execucaoDestaRelease()
+    {
+        BaseTeste &base = BaseTeste::Instancia();
+        const QString esperadas = base.Sql(etiquetasEsperadas);
+        const QString cfg = base.Sql(QStringLiteral("select VER_DAD from CFG"));
+        QVERIFY(esperadas != base.Sql(etiquetasAtuais));
+
+        Atualizador motor(Release_Atual(), *modulo);
+        QStringList legendas;
+        int totalDurante = -1;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (legendas.isEmpty() || legendas.constLast() != motor.lbl_Atu())
+                legendas << motor.lbl_Atu();
+            if (motor.gg_Par().Progress() == 50)
+                totalDurante = motor.gg_Tot().Progress();
+        });
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+
+        QVERIFY(!motor.Erro);
+        QCOMPARE(legendas, QStringList({QString(), QStringLiteral("18 - RODA PROGRAMA"), QString()}));
+        QCOMPARE(totalDurante, 0);
+        QCOMPARE(motor.gg_Tot().Progress(), 22);
+        QCOMPARE(motor.lbl_Avi(), Aviso_Sem_Erros);
+        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(base.Sql(etiquetasAtuais), esperadas);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), cfg);
+        QVERIFY(arquivosEm(raiz->path()).isEmpty());
+    }
+
+    void falhaNoPasso50()
+    {
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("drop table etq_pso"));
+        const QString antes = base.Sql(etiquetasAtuais);
+
+        Atualizador motor(Release_Atual(), *modulo);
+        QStringList legendas;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (!motor.lbl_Atu().isEmpty() && !legendas.contains(motor.lbl_Atu()))
+                legendas << motor.lbl_Atu();
+        });
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+
+        QVERIFY(motor.Erro);
+        QCOMPARE(legendas, QStringList{QStringLiteral("18 - RODA PROGRAMA")});
+        QCOMPARE(motor.gg_Tot().Progress(), 1);
+        QCOMPARE(motor.gg_Par().Progress(), 50);
+        QVERIFY(motor.Num_Err.startsWith(QStringLiteral("50\r\n\r\n")));
+        const QString mensagemBanco = motor.Num_Err.mid(6);
+        QVERIFY2(mensagemBanco.contains(QStringLiteral("etq_pso")), qPrintable(mensagemBanco));
+        QCOMPARE(motor.lbl_Avi(), Aviso_Restauracao);
+        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto,
+                 QStringLiteral("Não foi possível realizar esta operação!\r\n") + QStringLiteral("\r\n")
+                     + QStringLiteral("18 - RODA PROGRAMA") + QStringLiteral("\r\n\r\n")
+                     + QStringLiteral("i = 50") + QStringLiteral("\r\n\r\n") + mensagemBanco
+                     + QStringLiteral("\r\n\r\n")
+                     + QStringLiteral("Restauração da base de dados necessária\r\n"
+                                      "Contate o suporte técnico para instruções"));
+        QCOMPARE(base.Sql(etiquetasAtuais), antes);
+    }
+
+    void entradasNosSeusPassos()
+    {
+        // Entries run in pass order whatever their order in the release; the failing one
+        // names its pass, and what ran before it stays.
+        Release r = releaseFase18();
+        r.roda_programa = {{70, QStringLiteral("update TABELA_QUE_NAO_HA set X = 1")},
+                           {10, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")},
+                           {69, QStringLiteral("update CFG set VER_DAD = VER_DAD")}};
+        Atualizador motor(r, *modulo);
+        QList<int> passosComEntrada;
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        QVERIFY(motor.Erro);
+        QVERIFY(motor.Num_Err.startsWith(QStringLiteral("70\r\n\r\n")));
+        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
+                 QStringLiteral("E:\\Dez"));
+    }
+
+    void segundoCliqueIgnorado()
+    {
+        Acesso_Suporte = true; // input is not blocked, so a click can come in
+        Atualizador motor(releaseFase18(), *modulo);
+        int cliques = 0;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (motor.gg_Par().Progress() == 10 && cliques++ == 0)
+                motor.Executa(QString());
+        });
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        QCOMPARE(cliques, 1);
+        QCOMPARE(motor.gg_Tot().Progress(), 22);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QVERIFY(maquina.bloqueios.isEmpty() || maquina.bloqueios == QList<bool>{false});
+    }
+
+    void validaVersao_data()
+    {
+        QTest::addColumn<bool>("suporte");
+        QTest::newRow("installation") << false;
+        QTest::newRow("support workstation") << true;
+    }
+
+    void validaVersao()
+    {
+        QFETCH(bool, suporte);
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("insert into CFG values ('4D3B0341')"));
+        Acesso_Suporte = suporte;
+        Valida_Versao = true;
+        Atualizador motor(releaseFase18(), *modulo);
+        DialogosGravados dialogos;
+        motor.Executa(QStringLiteral("215"));
+
+        QVERIFY(!motor.Erro);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")),
+                 QStringLiteral("4D3B034E\n4D3B034E"));
+        QCOMPARE(Criptografia(QStringLiteral("D"), QStringLiteral("4D3B034E"), Chave_Versao),
+                 QStringLiteral("215"));
+        QCOMPARE(maquina.bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        const QString dados = raiz->filePath(QStringLiteral("Quelvani/Dados/"));
+        if (suporte) {
+            QVERIFY(arquivosEm(raiz->path()).isEmpty());
+            return;
+        }
+        QCOMPARE(arquivosEm(raiz->path()).size(), Arquivos_Backup.size());
+        for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i) {
+            QFile arquivo(dados + Arquivos_Backup.at(i));
+            QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+            QCOMPARE(arquivo.readAll(), exemploPomarella.at(i));
+        }
+    }
+
+    void gravacaoDaVersaoFalha_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::addColumn<QString>("versao");
+        QTest::newRow("CFG missing") << QStringLiteral("drop table CFG") << QStringLiteral("215");
+        QTest::newRow("no future version") << QString() << QString();
+    }
+
+    void gravacaoDaVersaoFalha()
+    {
+        QFETCH(QString, estrago);
+        QFETCH(QString, versao);
+        BaseTeste &base = BaseTeste::Instancia();
+        if (!estrago.isEmpty())
+            base.Sql(estrago);
+        Valida_Versao = true;
+        Atualizador motor(releaseFase18(), *modulo);
+        DialogosGravados dialogos;
+        QVERIFY_THROWS_EXCEPTION(Excecao, motor.Executa(versao));
+        // Input released, no success dialog, no script; the form stays for another try.
+        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QVERIFY(dialogos.Pedidos().isEmpty());
+        QVERIFY(arquivosEm(raiz->path()).isEmpty());
+        QVERIFY(!motor.Em_Execucao());
+        if (estrago.isEmpty())
+            QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B0341"));
+    }
+
+    void sequenciaDaVersao_data()
+    {
+        QTest::addColumn<bool>("valida");
+        QTest::addColumn<bool>("fixa");
+        QTest::addColumn<int>("versaoFixa");
+        QTest::addColumn<int>("futura");
+        QTest::addColumn<int>("atual");
+        QTest::addColumn<bool>("suporte");
+        QTest::addColumn<QString>("rode"); // empty: the check passes
+
+        QTest::newRow("off") << false << false << 0 << 8 << 6 << false << QString();
+        QTest::newRow("two behind") << true << false << 0 << 8 << 6 << false << QStringLiteral("7");
+        QTest::newRow("one behind") << true << false << 0 << 8 << 7 << false << QString();
+        QTest::newRow("already there") << true << false << 0 << 8 << 8 << false << QStringLiteral("9");
+        QTest::newRow("two behind on support") << true << false << 0 << 8 << 6 << true << QString();
+        QTest::newRow("fixed, other") << true << true << 300 << 8 << 7 << false << QStringLiteral("300");
+        QTest::newRow("fixed, other on support") << true << true << 300 << 8 << 7 << true
+                                                 << QStringLiteral("300");
+        QTest::newRow("fixed, equal") << true << true << 300 << 8 << 300 << false << QString();
+    }
+
+    void sequenciaDaVersao()
+    {
+        QFETCH(bool, valida);
+        QFETCH(bool, fixa);
+        QFETCH(int, versaoFixa);
+        QFETCH(int, futura);
+        QFETCH(int, atual);
+        QFETCH(bool, suporte);
+        QFETCH(QString, rode);
+        Release r;
+        r.Usa_Versao_Fixa = fixa;
+        r.Versao_Fixa = versaoFixa;
+        Valida_Versao = valida;
+        Versao_Futura = futura;
+        Versao_Atual = atual;
+        Acesso_Suporte = suporte;
+        Msg_Erro = QStringLiteral("anterior");
+
+        QCOMPARE(Verifica_Sequencia_Versao(r), rode.isEmpty());
+        QCOMPARE(Erro_Sequencia, !rode.isEmpty());
+        QCOMPARE(Msg_Erro, rode.isEmpty() ? QStringLiteral("anterior")
+                                          : QStringLiteral("DESCRIÇÃO DO ERRO:\r\n\r\nTela de Manutenção:"
+                                                           "\r\n\r\nAtualização fora de sequencia!\r\n"
+                                                           "Rode a Atualização ")
+                                                + rode);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteAtualizador)
+#include "tst_atualizador.moc"

@@ -1,0 +1,147 @@
+#include "update/atualizador.h"
+
+#include "backup/gera_backup.h"
+#include "data/data_module.h"
+#include "shared/criptografia.h"
+#include "shared/excecao.h"
+#include "shared/globais.h"
+#include "shared/mensagem.h"
+#include "shared/plataforma.h"
+#include "shared/sql_texto.h"
+#include "update/fases.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString quebra = QStringLiteral("\r\n");
+
+using Fase = void (Atualizador::*)();
+constexpr Fase fases[Quantidade_Fases] = {
+    &Atualizador::Renomeia_Tabelas,  &Atualizador::Renomeia_Sequencias,
+    &Atualizador::Renomeia_Campos,   &Atualizador::Altera_Campos,
+    &Atualizador::Cria_Tabelas,      &Atualizador::Cria_Sequencias,
+    &Atualizador::Cria_Campos_Final, &Atualizador::Reordena_Campos,
+    &Atualizador::Preenche_Campos,   &Atualizador::Exclui_Tabelas,
+    &Atualizador::Exclui_Sequencias, &Atualizador::Exclui_Campos,
+    &Atualizador::Exclui_Registros,  &Atualizador::Exclui_Arquivos,
+    &Atualizador::Renomeia_Arquivos, &Atualizador::Substitui_Strings,
+    &Atualizador::Inclui_Operacoes,  &Atualizador::Roda_Programa,
+    &Atualizador::Exclui_Telas,      &Atualizador::Inclui_Telas,
+    &Atualizador::Onde_Usa_Campos,   &Atualizador::Diferenca_Estoque_Romaneio,
+};
+
+} // namespace
+
+Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
+    : QObject(parent), esquema(dm), release_(release), dm_(dm)
+{
+    Valida_Release(release_);
+}
+
+void Atualizador::mudou() { Q_EMIT Estado_Mudou(); }
+
+void Atualizador::Define_lbl_Atu(const QString &texto)
+{
+    lbl_Atu_ = texto;
+    mudou();
+}
+
+void Atualizador::Define_lbl_Avi(const QString &texto)
+{
+    lbl_Avi_ = texto;
+    mudou();
+}
+
+void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo)
+{
+    if (!release_.Ligada(fase))
+        return;
+    gg_Par_.setProgress(0);
+    gg_Par_.setMaxValue(maximo);
+    mudou();
+    try {
+        Define_lbl_Atu(Legenda_Fase(fase));
+        const int passos = gg_Par_.MaxValue();
+        for (int i = 1; i <= passos; ++i) {
+            gg_Par_.AddProgress(1);
+            mudou();
+            QCoreApplication::processEvents();
+            passo(i);
+        }
+    } catch (const Excecao &e) {
+        Erro = true;
+        Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + e.Message();
+    }
+    gg_Tot_.AddProgress(1);
+    mudou();
+}
+
+void Atualizador::Fase_Indisponivel(int fase)
+{
+    // Valida_Release keeps such a phase switched off; should one slip through, it fails
+    // before its first pass changes anything.
+    Executa_Fase(fase, Maximo_Passos, [fase](int) {
+        throw Excecao(QStringLiteral("A fase \"%1\" não pode ser executada por este programa.")
+                          .arg(Legenda_Fase(fase)));
+    });
+}
+
+void Atualizador::Executa(const QString &textoVersaoFutura)
+{
+    // Input is not blocked on a support workstation, so a second click can arrive while
+    // the phases process messages: it is ignored.
+    if (emExecucao_)
+        return;
+    emExecucao_ = true;
+    struct Fim {
+        bool &flag;
+        ~Fim() { flag = false; }
+    } fim{emExecucao_};
+
+    Define_lbl_Avi(Aviso_Em_Andamento);
+    if (!Acesso_Suporte)
+        plataforma().BlockInput(true);
+    try {
+        try {
+            for (Fase fase : fases)
+                if (!Erro)
+                    (this->*fase)();
+        } catch (const Excecao &e) {
+            Erro = true;
+            Num_Err = Num_Err + quebra + e.Message();
+        }
+    } catch (...) {
+        // Any other failure still releases the input and reports before it goes on.
+        Fecha_Execucao(textoVersaoFutura);
+        throw;
+    }
+    Fecha_Execucao(textoVersaoFutura);
+}
+
+void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
+{
+    plataforma().BlockInput(false);
+    if (Erro) {
+        Define_lbl_Avi(Aviso_Restauracao);
+        Mensagem(274, quebra + lbl_Atu_ + quebra + quebra + QStringLiteral("i = ") + Num_Err + quebra
+                          + quebra + lbl_Avi_);
+    } else {
+        if (Valida_Versao) {
+            // An empty text would store a version no later start-up can read.
+            if (textoVersaoFutura.trimmed().isEmpty())
+                throw Excecao(QStringLiteral("Versão futura não informada: a versão dos dados não foi gravada."));
+            Consulta &q = dm_.fdqry_Atualiza;
+            q.Limpa_SQL();
+            q.Adiciona_SQL(QStringLiteral("update CFG set VER_DAD = ")
+                           + QuotedStr(Criptografia(QStringLiteral("C"), textoVersaoFutura, Chave_Versao)));
+            q.Executa();
+            if (!Acesso_Suporte)
+                Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa));
+        }
+        gg_Tot_.setProgress(100);
+        Define_lbl_Avi(Aviso_Sem_Erros);
+        Mensagem(270, QString());
+    }
+    Define_lbl_Atu(QString());
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "update/medidor.h"
+#include "update/operacoes_esquema.h"
+#include "update/release.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class Tdm;
+
+// Texts the driver puts in the form's labels.
+inline const QString Aviso_Em_Andamento = QStringLiteral("Atualização em andamento.\r\nPor favor, aguarde...");
+inline const QString Aviso_Restauracao =
+    QStringLiteral("Restauração da base de dados necessária\r\nContate o suporte técnico para instruções");
+inline const QString Aviso_Sem_Erros = QStringLiteral("Operação finalizada\r\nAtualização sem erros");
+
+// The update engine: the 22 phases with their common skeleton, and the driver that runs
+// them, reports the outcome and, when the release validates the version, writes it and
+// regenerates the backup scripts. It runs without a window; the maintenance form shows
+// its state (gauges, phase caption, warning) whenever Estado_Mudou is emitted.
+class Atualizador : public QObject
+{
+    Q_OBJECT
+
+public:
+    Atualizador(const Release &release, Tdm &dm, QObject *parent = nullptr);
+
+    // The update driver. `textoVersaoFutura` is the text the future-version edit shows. A
+    // call while a run is in progress is ignored. Raises only when writing the version
+    // fails (the run's other closing steps are then skipped). Returns when the run is over.
+    void Executa(const QString &textoVersaoFutura);
+    bool Em_Execucao() const { return emExecucao_; }
+
+    // What the form shows.
+    const Medidor &gg_Tot() const { return gg_Tot_; }
+    const Medidor &gg_Par() const { return gg_Par_; }
+    const QString &lbl_Atu() const { return lbl_Atu_; }
+    const QString &lbl_Avi() const { return lbl_Avi_; }
+    void Define_lbl_Atu(const QString &texto);
+    void Define_lbl_Avi(const QString &texto);
+
+    // A failure happened; no later phase runs. Never goes back to false.
+    bool Erro = false;
+    // Error text of the failure: pass number, blank line, the database's message.
+    QString Num_Err;
+
+    // The phases, in the order the driver calls them.
+    void Renomeia_Tabelas();
+    void Renomeia_Sequencias();
+    void Renomeia_Campos();
+    void Altera_Campos();
+    void Cria_Tabelas();
+    void Cria_Sequencias();
+    void Cria_Campos_Final();
+    void Reordena_Campos();
+    void Preenche_Campos();
+    void Exclui_Tabelas();
+    void Exclui_Sequencias();
+    void Exclui_Campos();
+    void Exclui_Registros();
+    void Exclui_Arquivos();
+    void Renomeia_Arquivos();
+    void Substitui_Strings();
+    void Inclui_Operacoes();
+    void Roda_Programa();
+    void Exclui_Telas();
+    void Inclui_Telas();
+    void Onde_Usa_Campos();
+    void Diferenca_Estoque_Romaneio();
+
+    Operacoes_Esquema esquema;
+
+Q_SIGNALS:
+    void Estado_Mudou();
+
+private:
+    // The skeleton every phase follows: switch, partial gauge, caption, counted loop with
+    // message processing, failure capture, one step of the total gauge.
+    void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo);
+    // A phase whose body this program does not have yet (its release switch must be off).
+    void Fase_Indisponivel(int fase);
+    void Fecha_Execucao(const QString &textoVersaoFutura);
+    void mudou();
+
+    const Release release_;
+    Tdm &dm_;
+    Medidor gg_Tot_{0, Quantidade_Fases, 0};
+    Medidor gg_Par_{0, 100, 0};
+    QString lbl_Atu_;
+    QString lbl_Avi_;
+    bool emExecucao_ = false;
+};

@@ -1,0 +1,59 @@
+#include "update/fases.h"
+
+#include "shared/excecao.h"
+
+#include <QSet>
+
+namespace {
+
+const char16_t *const legendas[Quantidade_Fases] = {
+    u"01 - RENOMEIA TABELA",
+    u"02 - RENOMEIA SEQUÊNCIA",
+    u"03 - RENOMEIA CAMPO",
+    u"04 - ALTERA CAMPO",
+    u"05 - CRIA TABELA",
+    u"06 - CRIA SEQUÊNCIA",
+    u"07 - CRIA/PREENCHE CAMPO NO FINAL",
+    u"08 - CRIA/REORDENA CAMPO",
+    u"09 - PREENCHE CAMPO",
+    u"10 - EXCLUI TABELA",
+    u"11 - EXCLUI SEQUÊNCIA",
+    u"12 - EXCLUI CAMPO",
+    u"13 - EXCLUI REGISTRO",
+    u"14 - EXCLUI ARQUIVO",
+    u"15 - RENOMEIA ARQUIVO",
+    u"16 - SUBSTITUI STRING",
+    u"17 - INCLUI OPERAÇÕES",
+    u"18 - RODA PROGRAMA",
+    u"19 - EXCLUI TELA",
+    u"20 - INCLUI TELA",
+    u"21 - ONDE USA CAMPO",
+    u"22 - DIFERENCA ESTOQUE ROMANEIO",
+};
+
+} // namespace
+
+QString Legenda_Fase(int fase) { return QString::fromUtf16(legendas[fase - 1]); }
+
+bool Fase_Disponivel(int fase) { return fase == 18; }
+
+void Valida_Release(const Release &release)
+{
+    for (int fase = 1; fase <= Quantidade_Fases; ++fase)
+        if (release.Ligada(fase) && !Fase_Disponivel(fase))
+            throw Excecao(QStringLiteral("Release \"%1\": a fase \"%2\" ainda não pode ser executada por este programa.")
+                              .arg(release.nome, Legenda_Fase(fase)));
+    QSet<int> passos;
+    for (const Entrada_Programa &entrada : release.roda_programa) {
+        if (entrada.passo < 1 || entrada.passo > Maximo_Passos)
+            throw Excecao(QStringLiteral("Release \"%1\": entrada da fase \"%2\" no passo %3, fora dos passos 1 a %4.")
+                              .arg(release.nome, Legenda_Fase(18))
+                              .arg(entrada.passo)
+                              .arg(Maximo_Passos));
+        if (passos.contains(entrada.passo))
+            throw Excecao(QStringLiteral("Release \"%1\": duas entradas da fase \"%2\" no passo %3.")
+                              .arg(release.nome, Legenda_Fase(18))
+                              .arg(entrada.passo));
+        passos.insert(entrada.passo);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QWidget>
+
+// Pie-style progress gauge of the maintenance form (gg_Tot, gg_Par): a disc filled clockwise
+// from 12 o'clock in the fore colour, with the percentage in the middle, inside a lowered
+// 1-pixel edge. MinValue <= Progress <= MaxValue always holds: a bound set past the other
+// one drags it along, and Progress is clamped into the range.
+class TGauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TGauge(QWidget *parent = nullptr);
+
+    int MinValue() const { return minValue_; }
+    int MaxValue() const { return maxValue_; }
+    int Progress() const { return progress_; }
+    QColor ForeColor() const { return foreColor_; }
+    QColor BackColor() const { return backColor_; }
+
+    void setMinValue(int valor);
+    void setMaxValue(int valor);
+    void setProgress(int valor);
+    void AddProgress(int passo);
+    void setForeColor(const QColor &cor);
+    void setBackColor(const QColor &cor);
+
+    // (Progress - MinValue) * 100 / (MaxValue - MinValue), truncated; 0 on an empty range.
+    int PercentDone() const;
+
+    QSize sizeHint() const override { return {70, 70}; }
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+
+private:
+    void ajusta(int minimo, int maximo, int progresso);
+
+    int minValue_ = 0;
+    int maxValue_ = 100;
+    int progress_ = 0;
+    QColor foreColor_ = Qt::black;
+    QColor backColor_ = Qt::white;
+};

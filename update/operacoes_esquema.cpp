@@ -1,0 +1,104 @@
+#include "update/operacoes_esquema.h"
+
+#include "data/data_module.h"
+#include "update/sql_esquema.h"
+
+void Operacoes_Esquema::executa(Consulta &consulta, const QString &sql)
+{
+    consulta.Limpa_SQL();
+    consulta.Adiciona_SQL(sql);
+    consulta.Executa();
+}
+
+bool Operacoes_Esquema::temLinha(const QString &sql)
+{
+    Consulta &q = dm_.fdqry_Funcao;
+    q.Limpa_SQL();
+    q.Adiciona_SQL(sql);
+    q.Abre();
+    return !q.Vazia();
+}
+
+bool Operacoes_Esquema::Existe_Tabela(const QString &tabela)
+{
+    return temLinha(Sql_Existe_Tabela(tabela));
+}
+
+bool Operacoes_Esquema::Existe_Campo(const QString &tabela, const QString &campo)
+{
+    Consulta &q = dm_.fdqry_Funcao;
+    temLinha(Sql_Existe_Campo(tabela));
+    for (; !q.Fim(); q.Proximo())
+        if (q.FieldByName(QStringLiteral("COLUMN_NAME")).AsString() == campo)
+            return true;
+    return false;
+}
+
+bool Operacoes_Esquema::Existe_Constraint(const QString &tabela)
+{
+    return temLinha(Sql_Existe_Constraint(tabela));
+}
+
+bool Operacoes_Esquema::Existe_Indice(const QString &tabela)
+{
+    return temLinha(Sql_Existe_Indice(tabela));
+}
+
+bool Operacoes_Esquema::Existe_Sequencia(const QString &sequencia)
+{
+    return temLinha(Sql_Existe_Sequencia(sequencia));
+}
+
+void Operacoes_Esquema::Cria_Tabela(const QString &tabela, const QString &definicoes)
+{
+    executa(dm_.fdqry_Funcao, Sql_Cria_Tabela(tabela, definicoes));
+}
+
+void Operacoes_Esquema::Exclui_Tabela(const QString &tabela)
+{
+    executa(dm_.fdqry_Funcao, Sql_Exclui_Tabela(tabela));
+}
+
+void Operacoes_Esquema::Renomeia_Tabela(const QString &tabela, const QString &novoNome)
+{
+    executa(dm_.fdqry_Funcao, Sql_Renomeia(tabela, novoNome));
+}
+
+void Operacoes_Esquema::Cria_PK(const QString &tabela, const QString &chave)
+{
+    executa(dm_.fdqry_Funcao, Sql_Cria_PK(tabela, chave));
+}
+
+void Operacoes_Esquema::Exclui_PK(const QString &tabela)
+{
+    // Only what exists is dropped: a table whose constraints are all not-null ones has no
+    // T_PK, and the database may drop the key's index together with the key while the
+    // table keeps other indexes.
+    if (temLinha(Sql_Existe_Constraint_PK(tabela)))
+        executa(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
+    if (temLinha(Sql_Existe_Indice_PK(tabela)))
+        executa(dm_.fdqry_Funcao, Sql_Exclui_Indice_PK(tabela));
+}
+
+void Operacoes_Esquema::Exclui_Sequencia(const QString &sequencia)
+{
+    executa(dm_.fdqry_Funcao, Sql_Exclui_Sequencia(sequencia));
+}
+
+void Operacoes_Esquema::Renomeia_Sequencia(const QString &sequencia, const QString &novoNome)
+{
+    executa(dm_.fdqry_Funcao, Sql_Renomeia(sequencia, novoNome));
+}
+
+void Operacoes_Esquema::Renomeia_Campo(const QString &tabela, const QString &campo,
+                                       const QString &novoNome)
+{
+    executa(dm_.fdqry_Funcao, Sql_Renomeia_Campo(tabela, campo, novoNome));
+}
+
+void Operacoes_Esquema::Exclui_Campo(const QString &tabela, const QString &campo)
+{
+    executa(dm_.fdqry_Funcao, Sql_Exclui_Campo(tabela, campo));
+}
+
+void Operacoes_Esquema::Executa_SQL(const QString &sql) { executa(dm_.fdqry_Atualiza, sql); }

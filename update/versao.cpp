@@ -1,0 +1,26 @@
+#include "update/versao.h"
+
+#include "shared/globais.h"
+
+bool Verifica_Sequencia_Versao(const Release &release)
+{
+    if (!Valida_Versao)
+        return true;
+    if (release.Usa_Versao_Fixa)
+        Erro_Sequencia = Versao_Atual != release.Versao_Fixa;
+    else
+        Erro_Sequencia = Versao_Atual != Versao_Futura - 1 && !Acesso_Suporte;
+    if (!Erro_Sequencia)
+        return true;
+    const int esperada = release.Usa_Versao_Fixa ? release.Versao_Fixa : Versao_Atual + 1;
+    Msg_Erro = QStringLiteral("DESCRIÇÃO DO ERRO:\r\n\r\nTela de Manutenção:\r\n\r\n"
+                              "Atualização fora de sequencia!\r\nRode a Atualização ")
+               + QString::number(esperada);
+    return false;
+}
+
+QString Texto_Versao(int valor)
+{
+    // The edit's display format "#" writes no digit for zero.
+    return valor == 0 ? QString() : QString::number(valor);
+}

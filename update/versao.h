@@ -1,0 +1,11 @@
+#pragma once
+
+#include "update/release.h"
+
+// The check that the database is exactly one version behind the release. Sets
+// Erro_Sequencia and, on a failure, Msg_Erro. Returns false when the check failed (the
+// form then keeps its labels as designed); true when it passed or does not apply.
+bool Verifica_Sequencia_Versao(const Release &release);
+
+// The text the future-version edit shows for a value: digits, nothing for zero.
+QString Texto_Versao(int valor);
