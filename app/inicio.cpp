@@ -1,0 +1,129 @@
+#include "app/inicio.h"
+
+#include "data/data_module.h"
+#include "shared/criptografia.h"
+#include "shared/dialogo.h"
+#include "shared/excecao.h"
+#include "shared/globais.h"
+#include "shared/mensagem.h"
+#include "shared/plataforma.h"
+#include "shared/suporte.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+const QString quebra = QStringLiteral("\r\n");
+
+std::int32_t versaoDecimal(const QString &texto)
+{
+    bool ok = false;
+    const int versao = texto.toInt(&ok, 10);
+    if (!ok)
+        throw EConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return versao;
+}
+
+void relata(Inicio &inicio)
+{
+    if (Erro_Data_Module)
+        Mensagem(262, quebra + Msg_Erro);
+    if (Erro_Usu_Log)
+        Mensagem(274, quebra + Msg_Erro);
+    if (Erro_Desconhecido)
+        Mostra_Dialogo(TipoDialogo::Informacao, Msg_Erro, {BotaoDialogo::OK}, 0);
+    if (Erro_Data_Module || Erro_Usu_Log || Erro_Desconhecido)
+        inicio.executaLaco = false;
+}
+
+} // namespace
+
+Inicio::~Inicio()
+{
+    // The window goes first, then the module with its connection.
+    formulario.reset();
+    if (dm == modulo.get())
+        dm = nullptr;
+    modulo.reset();
+}
+
+bool Verifica_Pasta_Execucao(const QString &pasta)
+{
+    if (!Pasta_De_Rede(pasta))
+        return true;
+    Mostra_Dialogo(TipoDialogo::Personalizado, Msg_Servidor, {BotaoDialogo::OK}, 0);
+    return false;
+}
+
+void Le_Empresa_E_Versao(Tdm &modulo)
+{
+    Consulta &q = modulo.fdqry_Funcao;
+    q.Limpa_SQL();
+    q.Adiciona_SQL(QStringLiteral("select NME, SGL from FIL where COD = 1"));
+    q.Abre();
+    Empresa = StrToTQuelvani(q.FieldByName(QStringLiteral("NME")).AsString());
+
+    q.Limpa_SQL();
+    q.Adiciona_SQL(QStringLiteral("select VER_DAD as VER_DAD_ATU from CFG"));
+    q.Abre();
+    const QString cifrada = q.FieldByName(QStringLiteral("VER_DAD_ATU")).AsString();
+    Versao_Atual = versaoDecimal(Criptografia(QStringLiteral("D"), cifrada, Chave_Versao));
+}
+
+Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
+                  const Tela_Usuarios_Logados &usuariosLogados)
+{
+    Inicio inicio;
+    try {
+        Verifica_Suporte();
+        QCoreApplication::setApplicationName(Titulo_Aplicacao);
+
+        try {
+            inicio.modulo = std::make_unique<Tdm>();
+            dm = inicio.modulo.get();
+        } catch (const Excecao &e) {
+            Erro_Data_Module = true;
+            Msg_Erro = QStringLiteral("DESCRIÇÃO DO ERRO:") + quebra + e.Message();
+        }
+
+        if (!Erro_Data_Module) {
+            Le_Empresa_E_Versao(*inicio.modulo);
+            inicio.formulario = criaFormulario();
+
+            if (Testa_Usu_Log && !Acesso_Suporte && usuariosLogados) {
+                try {
+                    usuariosLogados();
+                } catch (const Excecao &e) {
+                    Erro_Usu_Log = true;
+                    Msg_Erro = QStringLiteral("DESCRIÇÃO DO ERRO:") + quebra + quebra
+                               + QStringLiteral("Tela de Usuários Logados:") + quebra + e.Message();
+                }
+            }
+        }
+        inicio.executaLaco = !Erro_Data_Module && !Erro_Usu_Log;
+    } catch (...) {
+        Erro_Desconhecido = true;
+        Msg_Erro = QStringLiteral("Ocorreu um erro desconhecido.") + quebra + quebra
+                   + QStringLiteral("Contate ") + Contato
+                   + QStringLiteral(" para resolver o problema.");
+    }
+    relata(inicio);
+    return inicio;
+}
+
+int Executa_Programa(QApplication &app, const Fabrica_Formulario &criaFormulario,
+                     const Tela_Usuarios_Logados &usuariosLogados)
+{
+    if (!Verifica_Pasta_Execucao(QCoreApplication::applicationDirPath()))
+        return 0;
+
+    Inicio inicio = Inicializa(criaFormulario, usuariosLogados);
+    if (!inicio.executaLaco)
+        return 0;
+
+    Formato_Data_Curta = QStringLiteral("dd/mm/yy");
+    inicio.formulario->show();
+    inicio.formulario->activateWindow();
+    return app.exec();
+}

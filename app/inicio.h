@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QWidget;
+class Tdm;
+
+inline const QString Titulo_Aplicacao = QStringLiteral("Quelvani - Atualização da Base de Dados");
+inline const QString Msg_Servidor = QStringLiteral("Só é permitida a execução deste programa no SERVIDOR");
+
+// Creates the main window once the installation is known (its creation copies the option
+// boxes into Testa_Usu_Log and Valida_Versao).
+using Fabrica_Formulario = std::function<std::unique_ptr<QWidget>()>;
+// Creates the logged-users screen and shows it when someone is logged in; raises on failure.
+using Tela_Usuarios_Logados = std::function<void()>;
+
+// What a start-up leaves behind: the data module and the main window, and whether the
+// message loop is to run (false after a failure, once its dialog was shown).
+struct Inicio {
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<QWidget> formulario;
+    bool executaLaco = false;
+    Inicio() = default;
+    Inicio(Inicio &&) = default;
+    Inicio &operator=(Inicio &&) = default;
+    ~Inicio();
+};
+
+// Refuses a folder on the network: shows the guard's message and returns false.
+bool Verifica_Pasta_Execucao(const QString &pasta);
+
+// Reads the installation's company (name of branch 1) and its data version.
+void Le_Empresa_E_Versao(Tdm &modulo);
+
+// Support detection, data module, company and version, main window and logged-users
+// screen, then the start-up report: one dialog for a failure.
+Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
+                  const Tela_Usuarios_Logados &usuariosLogados = {});
+
+// The whole program: guard, start-up, message loop. Returns the exit code.
+int Executa_Programa(QApplication &app, const Fabrica_Formulario &criaFormulario,
+                     const Tela_Usuarios_Logados &usuariosLogados = {});

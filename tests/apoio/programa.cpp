@@ -1,0 +1,129 @@
+#include "apoio/programa.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <stdexcept>
+
+QString Executa(const QString &programa, const QStringList &argumentos, int milissegundos)
+{
+    QProcess processo;
+    processo.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DISPLAY"), TelaVirtual::Instancia().Display());
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programa, argumentos);
+    processo.waitForFinished(milissegundos);
+    return QString::fromUtf8(processo.readAllStandardOutput()).trimmed();
+}
+
+TelaVirtual &TelaVirtual::Instancia()
+{
+    static TelaVirtual tela;
+    return tela;
+}
+
+TelaVirtual::TelaVirtual()
+{
+    // Xvfb picks a free display and writes its number on the given descriptor (stdout).
+    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                         QStringLiteral("-screen"), QStringLiteral("0"),
+                                         QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp")});
+    if (!xvfb_.waitForStarted(10000))
+        throw std::runtime_error("Xvfb did not start");
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!xvfb_.canReadLine() && relogio.elapsed() < 15000)
+        xvfb_.waitForReadyRead(500);
+    const QString numero = QString::fromLatin1(xvfb_.readLine()).trimmed();
+    if (numero.isEmpty())
+        throw std::runtime_error("Xvfb gave no display number");
+    display_ = QLatin1Char(':') + numero;
+}
+
+TelaVirtual::~TelaVirtual()
+{
+    xvfb_.terminate();
+    xvfb_.waitForFinished(5000);
+}
+
+ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente)
+{
+    QStringList completo = ambiente;
+    completo << QStringLiteral("DISPLAY=") + TelaVirtual::Instancia().Display()
+             << QStringLiteral("QT_QPA_PLATFORM=xcb");
+    processo_.setEnvironment(completo);
+    processo_.setProcessChannelMode(QProcess::MergedChannels);
+    processo_.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {});
+    if (!processo_.waitForStarted(10000))
+        throw std::runtime_error("manutencao did not start");
+}
+
+ProgramaEmTeste::~ProgramaEmTeste()
+{
+    if (processo_.state() != QProcess::NotRunning) {
+        processo_.kill();
+        processo_.waitForFinished(5000);
+    }
+}
+
+bool ProgramaEmTeste::Janela_Visivel(const QString &padraoTitulo) const
+{
+    return !Executa(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), padraoTitulo})
+                .isEmpty();
+}
+
+QString ProgramaEmTeste::Espera_Janela(const QString &padraoTitulo, int milissegundos)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < milissegundos) {
+        const QString ids = Executa(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), padraoTitulo});
+        if (!ids.isEmpty())
+            return ids.split(QLatin1Char('\n')).constLast();
+        if (processo_.state() == QProcess::NotRunning)
+            return {};
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
+{
+    Tecla(janela, QStringLiteral("ctrl+c"));
+    QThread::msleep(300);
+    return Executa(QStringLiteral("xclip"),
+                   {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+}
+
+void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
+{
+    Executa(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela});
+    QThread::msleep(100);
+    Executa(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
+}
+
+int ProgramaEmTeste::Espera_Fim(int milissegundos, const QString &vigia)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (processo_.state() != QProcess::NotRunning && relogio.elapsed() < milissegundos) {
+        if (!vigia.isEmpty() && Janela_Visivel(vigia))
+            viuVigiada_ = true;
+        processo_.waitForFinished(100);
+    }
+    if (processo_.state() != QProcess::NotRunning)
+        return -1;
+    return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -2;
+}
+
+void ProgramaEmTeste::Captura_Tela(const QString &arquivoPng) const
+{
+    Executa(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), arquivoPng});
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A private X display (Xvfb) for the program under test, stopped with the test program.
+class TelaVirtual
+{
+public:
+    static TelaVirtual &Instancia();
+    const QString &Display() const { return display_; }
+    ~TelaVirtual();
+
+private:
+    TelaVirtual();
+    QProcess xvfb_;
+    QString display_;
+};
+
+// The built program started as a user would start it: its own process, the ODBC data
+// source XE, QUELVANI_RAIZ, and a real window on the virtual display. Windows are found
+// and driven from outside with xdotool; a dialog's text is read the way a user can copy
+// it, with Ctrl+C onto the clipboard.
+class ProgramaEmTeste
+{
+public:
+    explicit ProgramaEmTeste(const QStringList &ambiente);
+    ~ProgramaEmTeste();
+
+    // Id of a visible window whose title matches the pattern, or empty after the timeout.
+    QString Espera_Janela(const QString &padraoTitulo, int milissegundos = 20000);
+    bool Janela_Visivel(const QString &padraoTitulo) const;
+    // The text a user copies from a message dialog (caption, text and buttons).
+    QString Copia_Dialogo(const QString &janela);
+    void Tecla(const QString &janela, const QString &tecla);
+    // Exit code once the program ended; -1 when it is still running after the timeout.
+    // Watches meanwhile for a window whose title matches `vigia`.
+    int Espera_Fim(int milissegundos = 20000, const QString &vigia = {});
+    bool Viu_Vigiada() const { return viuVigiada_; }
+    void Captura_Tela(const QString &arquivoPng) const;
+    QString Saida() { return QString::fromLocal8Bit(processo_.readAll()); }
+
+private:
+    QProcess processo_;
+    bool viuVigiada_ = false;
+};
+
+// Runs a helper program, returns its standard output (trimmed).
+QString Executa(const QString &programa, const QStringList &argumentos, int milissegundos = 10000);

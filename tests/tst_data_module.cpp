@@ -1,0 +1,174 @@
+#include "apoio/base_teste.h"
+#include "data/data_module.h"
+#include "data/dialeto_oracle.h"
+#include "shared/excecao.h"
+
+#include <QtTest>
+
+class TesteDataModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { BaseTeste::Instancia().Recria(); }
+
+    void parametrosSemConectar()
+    {
+        Tdm modulo;
+        QCOMPARE(modulo.Params(),
+                 QStringList({QStringLiteral("DriverID=Ora"), QStringLiteral("Database=XE"),
+                              QStringLiteral("User_Name=TARNELO"),
+                              QStringLiteral("Password=VELQUOR")}));
+        QVERIFY(!modulo.Conectado());
+        QCOMPARE(modulo.Conexao().databaseName(), QStringLiteral("XE"));
+        QCOMPARE(modulo.Conexao().userName(), QStringLiteral("TARNELO"));
+        QCOMPARE(modulo.Conexao().driverName(), QStringLiteral("QODBC"));
+        // Every query starts with the placeholder nobody opens.
+        QCOMPARE(modulo.fdqry_Funcao.Texto_SQL(), QStringLiteral("select * from CLI_FRN"));
+    }
+
+    void primeiraConsultaConecta()
+    {
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Funcao;
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select NME, SGL from FIL where COD = 1"));
+        q.Abre();
+        QVERIFY(modulo.Conectado());
+        QCOMPARE(q.FieldByName(QStringLiteral("NME")).AsString(), QStringLiteral("Pomarella"));
+        // Labels come back in lower case from the stand-in: lookup ignores case.
+        QCOMPARE(q.FieldByName(QStringLiteral("sgl")).AsString(), QStringLiteral("PMR"));
+        QVERIFY_THROWS_EXCEPTION(EBancoDados, q.FieldByName(QStringLiteral("XYZ")));
+    }
+
+    void buscaTudoSoNaFuncao()
+    {
+        Tdm modulo;
+        for (Consulta *q : {&modulo.fdqry_Funcao, &modulo.fdqry_Temp}) {
+            q->Limpa_SQL();
+            q->Adiciona_SQL(QStringLiteral("select num from etq order by num"));
+            q->Abre();
+        }
+        QCOMPARE(modulo.fdqry_Funcao.Quantidade(), 600);
+        QCOMPARE(modulo.fdqry_Temp.Quantidade(), 1);
+
+        // Walking both gives the same rows; the lazy one ends with all of them fetched.
+        int linhas = 0;
+        for (Consulta &q = modulo.fdqry_Temp; !q.Fim(); q.Proximo()) {
+            QCOMPARE(q.FieldByName(QStringLiteral("NUM")).AsInteger(), 500001 + linhas);
+            ++linhas;
+        }
+        QCOMPARE(linhas, 600);
+        QCOMPARE(modulo.fdqry_Temp.Quantidade(), 600);
+    }
+
+    void resultadoVazioLeCamposVazios()
+    {
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Funcao;
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select NME from FIL where COD = 99"));
+        q.Abre();
+        QVERIFY(q.Vazia());
+        QVERIFY(q.Fim());
+        QVERIFY(q.FieldByName(QStringLiteral("NME")).IsNull());
+        QCOMPARE(q.FieldByName(QStringLiteral("NME")).AsString(), QString());
+    }
+
+    void numerosSemPerderDigitos()
+    {
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Funcao;
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select cast(12345678901.123 as numeric(14,3)) as V,"
+                                      " cast(9007199254740993 as numeric(18)) as I"));
+        q.Abre();
+        QCOMPARE(q.FieldByName(QStringLiteral("V")).AsString(), QStringLiteral("12345678901.123"));
+        QCOMPARE(q.FieldByName(QStringLiteral("I")).AsInteger(), Q_INT64_C(9007199254740993));
+    }
+
+    void dialetoOracleNaSessao()
+    {
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Funcao;
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select count(*) as N from ROM where ENT_DTA between "
+                                      "'01/01/01' and '31/12/30'"));
+        q.Abre();
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 4);
+
+        struct Pergunta {
+            QString tabela, coluna, condicao, esperado;
+        };
+        const QList<Pergunta> perguntas = {
+            {QStringLiteral("USER_TABLES"), QStringLiteral("TABLE_NAME"),
+             QStringLiteral("TABLE_NAME = 'CFG'"), QStringLiteral("CFG")},
+            {QStringLiteral("USER_TAB_COLUMNS"), QStringLiteral("COLUMN_NAME"),
+             QStringLiteral("TABLE_NAME = 'ETQ' and COLUMN_ID = 4"), QStringLiteral("ENT_NFP_COD")},
+            {QStringLiteral("USER_CONSTRAINTS"), QStringLiteral("CONSTRAINT_NAME"),
+             QStringLiteral("TABLE_NAME = 'ROM' and CONSTRAINT_TYPE = 'P'"), QStringLiteral("ROM_PK")},
+            {QStringLiteral("USER_INDEXES"), QStringLiteral("INDEX_NAME"),
+             QStringLiteral("TABLE_NAME = 'FIL'"), QStringLiteral("FIL_PK")},
+        };
+        for (const Pergunta &p : perguntas) {
+            q.Limpa_SQL();
+            q.Adiciona_SQL(QStringLiteral("select %1 from %2 where %3").arg(p.coluna, p.tabela, p.condicao));
+            q.Abre();
+            QCOMPARE(q.Quantidade(), 1);
+            QCOMPARE(q.FieldByName(p.coluna).AsString(), p.esperado);
+        }
+        // Names PostgreSQL keeps in lower case are shown in upper case; a lower-case name
+        // is not found.
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select TABLE_NAME from USER_TABLES where TABLE_NAME = 'cfg'"));
+        q.Abre();
+        QVERIFY(q.Vazia());
+    }
+
+    void erroTrazMensagemDoServidor()
+    {
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Atualiza;
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("update TABELA_QUE_NAO_HA set X = 1"));
+        try {
+            q.Executa();
+            QFAIL("the statement should have failed");
+        } catch (const EBancoDados &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("tabela_que_nao_ha")), qPrintable(e.Message()));
+        }
+        // The connection survives a refused statement, and autocommit keeps what went before.
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Copias'"));
+        q.Executa();
+        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
+                 QStringLiteral("E:\\Copias"));
+        BaseTeste::Instancia().Sql(QStringLiteral("update PRM_GER set PST_BKP = 'D:\\Copias'"));
+    }
+
+    void reescritaOracle_data()
+    {
+        QTest::addColumn<QString>("oracle");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("drop purge") << QStringLiteral("drop table ETQ_OLD purge")
+                                    << QStringLiteral("drop table ETQ_OLD");
+        QTest::newRow("rename") << QStringLiteral("rename ETQ_OLD to ETQ_NEW")
+                                << QStringLiteral("alter table ETQ_OLD rename to ETQ_NEW");
+        QTest::newRow("select untouched")
+            << QStringLiteral("select TABLE_NAME from USER_TABLES where TABLE_NAME = 'X purge'")
+            << QStringLiteral("select TABLE_NAME from USER_TABLES where TABLE_NAME = 'X purge'");
+        QTest::newRow("update with rename word")
+            << QStringLiteral("update TEL set DES = 'rename A to B'")
+            << QStringLiteral("update TEL set DES = 'rename A to B'");
+    }
+
+    void reescritaOracle()
+    {
+        QFETCH(QString, oracle);
+        QFETCH(QString, postgres);
+        QCOMPARE(Reescreve_Para_PostgreSQL(oracle), postgres);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteDataModule)
+#include "tst_data_module.moc"

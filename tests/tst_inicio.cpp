@@ -1,0 +1,144 @@
+#include "apoio/base_teste.h"
+#include "apoio/dialogos_gravados.h"
+#include "app/inicio.h"
+#include "data/data_module.h"
+#include "shared/globais.h"
+#include "shared/plataforma.h"
+#include "shared/suporte.h"
+#include "shared/excecao.h"
+
+#include <QtTest>
+#include <QWidget>
+
+namespace {
+
+const QString catchAll = QStringLiteral(
+    "Ocorreu um erro desconhecido.\r\n\r\nContate o suporte técnico da Quelvani para resolver o problema.");
+
+} // namespace
+
+class TesteInicio : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Reinicia_Globais();
+        BaseTeste::Instancia().Recria();
+    }
+
+    void inicio_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::addColumn<bool>("abre");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("versao");
+
+        QTest::newRow("sound installation") << QString() << true << 11 << 214;
+        QTest::newRow("no branch 1: empty company, goes on")
+            << QStringLiteral("delete from USU_ACE; delete from FIL") << true << 1 << 214;
+        QTest::newRow("several CFG rows: the first one counts")
+            << QStringLiteral("insert into CFG values ('4D3B034E')") << true << 11 << 214;
+        QTest::newRow("company in other case")
+            << QStringLiteral("update FIL set NME = 'POMARELLA' where COD = 1") << false << 0 << 0;
+        QTest::newRow("company with trailing blank")
+            << QStringLiteral("update FIL set NME = 'Pomarella ' where COD = 1") << false << 0 << 0;
+        QTest::newRow("unknown company")
+            << QStringLiteral("update FIL set NME = 'Frutas do Vale' where COD = 1") << false << 0 << 0;
+        QTest::newRow("no CFG row") << QStringLiteral("delete from CFG") << false << 11 << 0;
+        QTest::newRow("null version") << QStringLiteral("update CFG set VER_DAD = null") << false
+                                      << 11 << 0;
+        QTest::newRow("version not hexadecimal")
+            << QStringLiteral("update CFG set VER_DAD = '4DZZ'") << false << 11 << 0;
+        QTest::newRow("version deciphers to letters")
+            << QStringLiteral("update CFG set VER_DAD = '4D3B0341AA'") << false << 11 << 0;
+        QTest::newRow("CFG missing") << QStringLiteral("drop table CFG") << false << 11 << 0;
+        QTest::newRow("FIL missing") << QStringLiteral("drop table FIL cascade") << false << 0 << 0;
+    }
+
+    void inicio()
+    {
+        QFETCH(QString, estrago);
+        QFETCH(bool, abre);
+        QFETCH(int, empresa);
+        QFETCH(int, versao);
+        if (!estrago.isEmpty())
+            BaseTeste::Instancia().Sql(estrago);
+
+        DialogosGravados dialogos;
+        int formularios = 0;
+        Inicio inicio = Inicializa([&] {
+            ++formularios;
+            return std::make_unique<QWidget>();
+        });
+
+        QCOMPARE(inicio.executaLaco, abre);
+        QCOMPARE(Ordinal(Empresa), empresa);
+        QCOMPARE(Versao_Atual, versao);
+        QCOMPARE(QCoreApplication::applicationName(), Titulo_Aplicacao);
+        QVERIFY(!Erro_Data_Module);
+        QVERIFY(!Erro_Usu_Log);
+        if (abre) {
+            QVERIFY(dialogos.Pedidos().isEmpty());
+            QCOMPARE(formularios, 1);
+            QVERIFY(dm && dm->Conectado());
+            QVERIFY(!Erro_Desconhecido);
+        } else {
+            QCOMPARE(dialogos.Pedidos().size(), 1);
+            const PedidoDialogo &d = dialogos.Pedidos().first();
+            QCOMPARE(d.tipo, TipoDialogo::Informacao);
+            QCOMPARE(d.titulo, QStringLiteral("Informação"));
+            QCOMPARE(d.botoes, QList<BotaoDialogo>{BotaoDialogo::OK});
+            QCOMPARE(d.texto, catchAll);
+            QCOMPARE(Msg_Erro, catchAll);
+            QVERIFY(Erro_Desconhecido);
+            QCOMPARE(formularios, 0);
+        }
+    }
+
+    void falhaNaTelaDeUsuarios()
+    {
+        Testa_Usu_Log = true; // what a release with the logged-users test would set
+        DialogosGravados dialogos;
+        Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
+                                   [] { throw EBancoDados(QStringLiteral("USU_LOG sumiu")); });
+        QVERIFY(!inicio.executaLaco);
+        QVERIFY(Erro_Usu_Log);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto,
+                 QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n"
+                                "DESCRIÇÃO DO ERRO:\r\n\r\nTela de Usuários Logados:\r\nUSU_LOG sumiu"));
+    }
+
+    void telaDeUsuariosSoForaDoSuporte_data()
+    {
+        QTest::addColumn<bool>("suporte");
+        QTest::newRow("ordinary installation") << false;
+        QTest::newRow("support workstation") << true;
+    }
+
+    void telaDeUsuariosSoForaDoSuporte()
+    {
+        QFETCH(bool, suporte);
+        struct Maquina : Plataforma {
+            std::optional<quint32> serial;
+            std::optional<quint32> Serial_Volume(const QString &) override { return serial; }
+        } maquina;
+        if (suporte)
+            maquina.serial = Series_Suporte_Fixas().first().toUInt(nullptr, 16);
+        Instala_Plataforma(&maquina);
+        Testa_Usu_Log = true;
+        bool mostrada = false;
+        DialogosGravados dialogos;
+        Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
+                                   [&] { mostrada = true; });
+        Instala_Plataforma(nullptr);
+        QVERIFY(inicio.executaLaco);
+        QCOMPARE(Acesso_Suporte, suporte);
+        QCOMPARE(mostrada, !suporte);
+    }
+};
+
+QTEST_MAIN(TesteInicio)
+#include "tst_inicio.moc"
