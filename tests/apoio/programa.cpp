@@ -49,14 +49,14 @@ TelaVirtual::~TelaVirtual()
     xvfb_.waitForFinished(5000);
 }
 
-ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente)
+ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &executavel)
 {
     QStringList completo = ambiente;
     completo << QStringLiteral("DISPLAY=") + TelaVirtual::Instancia().Display()
              << QStringLiteral("QT_QPA_PLATFORM=xcb");
     processo_.setEnvironment(completo);
     processo_.setProcessChannelMode(QProcess::MergedChannels);
-    processo_.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {});
+    processo_.start(executavel, {});
     if (!processo_.waitForStarted(10000))
         throw std::runtime_error("manutencao did not start");
 }

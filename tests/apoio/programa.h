@@ -25,7 +25,8 @@ private:
 class ProgramaEmTeste
 {
 public:
-    explicit ProgramaEmTeste(const QStringList &ambiente);
+    explicit ProgramaEmTeste(const QStringList &ambiente,
+                             const QString &executavel = QStringLiteral(MANUTENCAO_EXECUTAVEL));
     ~ProgramaEmTeste();
 
     // Id of a visible window whose title matches the pattern, or empty after the timeout.
