@@ -47,8 +47,9 @@ como_dono() {
 # it on 127.0.0.1:PORT, makes sure role "TARNELO" exists, and writes the ODBC configuration
 # (DIR/odbc) whose data source XE leads to database DB (default quelvani).
 standin_inicia() {
-    local dir=$1 porta=$2 banco=${3:-quelvani}
-    mkdir -p "$dir"
+    local dir porta=$2 banco=${3:-quelvani}
+    mkdir -p "$1"
+    dir=$(cd "$1" && pwd)
     if [ ! -f "$dir/pg/PG_VERSION" ]; then
         mkdir -p "$dir/pg"
         [ "$(id -u)" -eq 0 ] && chown postgres: "$dir/pg"

@@ -219,7 +219,12 @@ void Tfrm_Mnt::chckbx_Val_Atu_VerClick()
     grpbx_Ver->setVisible(chckbx_Val_Atu_Ver->isChecked());
 }
 
-void Tfrm_Mnt::tmr_AviTimer() { lbl_Avi->setVisible(!lbl_Avi->isVisible()); }
+void Tfrm_Mnt::tmr_AviTimer()
+{
+    // The label's own flag: isVisible() would also read the window's, and a tick while the
+    // window is not on screen would then never hide the label.
+    lbl_Avi->setVisible(lbl_Avi->isHidden());
+}
 
 void Tfrm_Mnt::btbtn_ExecutarClick()
 {
@@ -227,6 +232,9 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
         return;
     tmr_Avi->stop();
     lbl_Avi->setVisible(true);
+    // The caption stays what the form shows until a phase sets its own; the failure report
+    // quotes it too.
+    motor_->Define_lbl_Atu(lbl_Atu->text());
     try {
         motor_->Executa(jvclcedt_Dad_Fut->text());
     } catch (const Excecao &e) {
