@@ -1,4 +1,5 @@
 #include "apoio/base_teste.h"
+#include "apoio/etiquetas.h"
 #include "apoio/programa.h"
 #include "apoio/scripts_backup.h"
 
@@ -12,11 +13,6 @@ namespace {
 const QString tituloForm = QStringLiteral("^Atualiza a Base de Dados$");
 const QString tituloInformacao = QStringLiteral("^Informação$");
 
-const QString etiquetas = QStringLiteral("select num || ':' || coalesce(prf::text, '-') from etq order by num");
-const QString etiquetasEsperadas = QStringLiteral(
-    "select e.num || ':' || coalesce(case when e.sta <> 'Gerada' and e.prf is null"
-    " then (select coalesce(p.prf, 1) from etq_pso p where p.cod = e.ent_nfp_cod and"
-    " p.seq = e.ent_pso_seq) else e.prf end::text, '-') from etq e order by e.num");
 
 QString dialogo(const QString &texto)
 {
@@ -69,14 +65,14 @@ private Q_SLOTS:
     void f5CorrigeEtiquetas()
     {
         BaseTeste &base = BaseTeste::Instancia();
-        const QString esperadas = base.Sql(etiquetasEsperadas);
-        QVERIFY(esperadas != base.Sql(etiquetas));
+        const QString esperadas = base.Sql(Etiquetas_Corrigidas);
+        QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
         QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
-        QCOMPARE(base.Sql(etiquetas), esperadas);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B0341"));
         QCOMPARE(arquivosEm(raiz.path()), QStringList());
     }
@@ -85,7 +81,7 @@ private Q_SLOTS:
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(QStringLiteral("drop table etq_pso"));
-        const QString antes = base.Sql(etiquetas);
+        const QString antes = base.Sql(Etiquetas_Atuais);
 
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
         const QString texto = executaComF5(programa);
@@ -101,7 +97,7 @@ private Q_SLOTS:
         // Between them, the database's own message.
         QVERIFY2(texto.mid(inicio.size()).contains(QStringLiteral("etq_pso")), qPrintable(texto));
         QCOMPARE(programa.Espera_Fim(), 0);
-        QCOMPARE(base.Sql(etiquetas), antes);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
     }
 
     void releaseQueValidaVersao()

@@ -1,5 +1,7 @@
 #include "apoio/base_teste.h"
+#include "apoio/etiquetas.h"
 #include "apoio/dialogos_gravados.h"
+#include "apoio/maquina_teste.h"
 #include "apoio/scripts_backup.h"
 #include "data/data_module.h"
 #include "shared/criptografia.h"
@@ -22,13 +24,6 @@ const QString sqlFase18 = QStringLiteral(
     "update etq set prf=(select coalesce(prf, 1) from etq_pso where cod=ent_nfp_cod and "
     "seq=ent_pso_seq) where sta<>'Gerada' and prf is null");
 
-// What phase 18 must leave in every label, computed apart from the statement it runs.
-const QString etiquetasEsperadas = QStringLiteral(
-    "select e.num || ':' || coalesce(case when e.sta <> 'Gerada' and e.prf is null"
-    " then (select coalesce(p.prf, 1) from etq_pso p where p.cod = e.ent_nfp_cod and"
-    " p.seq = e.ent_pso_seq) else e.prf end::text, '-') from etq e order by e.num");
-const QString etiquetasAtuais = QStringLiteral(
-    "select num || ':' || coalesce(prf::text, '-') from etq order by num");
 
 Release releaseFase18()
 {
@@ -38,14 +33,6 @@ Release releaseFase18()
     r.roda_programa = {{50, sqlFase18}};
     return r;
 }
-
-// Watches input blocking and plays a support workstation when asked.
-struct Maquina : Plataforma {
-    QList<bool> bloqueios;
-    std::optional<quint32> serial;
-    void BlockInput(bool bloquear) override { bloqueios.append(bloquear); }
-    std::optional<quint32> Serial_Volume(const QString &) override { return serial; }
-};
 
 QStringList arquivosEm(const QString &pasta)
 {
@@ -63,7 +50,7 @@ class TesteAtualizador : public QObject
 
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<QTemporaryDir> raiz;
-    Maquina maquina;
+    std::unique_ptr<MaquinaTeste> maquina;
 
 private Q_SLOTS:
     void init()
@@ -75,15 +62,14 @@ private Q_SLOTS:
         raiz = std::make_unique<QTemporaryDir>();
         QDir(raiz->path()).mkpath(QStringLiteral("Quelvani/Dados"));
         qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz->path()));
-        maquina = Maquina();
-        Instala_Plataforma(&maquina);
+        maquina = std::make_unique<MaquinaTeste>();
         Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
         Versao_Atual = 214;
     }
 
     void cleanup()
     {
-        Instala_Plataforma(nullptr);
+        maquina.reset();
         dm = nullptr;
         modulo.reset();
     }
@@ -130,9 +116,9 @@ private Q_SLOTS:
     void execucaoDestaRelease()
     {
         BaseTeste &base = BaseTeste::Instancia();
-        const QString esperadas = base.Sql(etiquetasEsperadas);
+        const QString esperadas = base.Sql(Etiquetas_Corrigidas);
         const QString cfg = base.Sql(QStringLiteral("select VER_DAD from CFG"));
-        QVERIFY(esperadas != base.Sql(etiquetasAtuais));
+        QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         Atualizador motor(Release_Atual(), *modulo);
         QStringList legendas;
@@ -151,10 +137,10 @@ private Q_SLOTS:
         QCOMPARE(totalDurante, 0);
         QCOMPARE(motor.gg_Tot().Progress(), 22);
         QCOMPARE(motor.lbl_Avi(), Aviso_Sem_Erros);
-        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
-        QCOMPARE(base.Sql(etiquetasAtuais), esperadas);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), cfg);
         QVERIFY(arquivosEm(raiz->path()).isEmpty());
     }
@@ -163,7 +149,7 @@ private Q_SLOTS:
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(QStringLiteral("drop table etq_pso"));
-        const QString antes = base.Sql(etiquetasAtuais);
+        const QString antes = base.Sql(Etiquetas_Atuais);
 
         Atualizador motor(Release_Atual(), *modulo);
         QStringList legendas;
@@ -182,7 +168,7 @@ private Q_SLOTS:
         const QString mensagemBanco = motor.Num_Err.mid(6);
         QVERIFY2(mensagemBanco.contains(QStringLiteral("etq_pso")), qPrintable(mensagemBanco));
         QCOMPARE(motor.lbl_Avi(), Aviso_Restauracao);
-        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto,
                  QStringLiteral("Não foi possível realizar esta operação!\r\n") + QStringLiteral("\r\n")
@@ -191,7 +177,7 @@ private Q_SLOTS:
                      + QStringLiteral("\r\n\r\n")
                      + QStringLiteral("Restauração da base de dados necessária\r\n"
                                       "Contate o suporte técnico para instruções"));
-        QCOMPARE(base.Sql(etiquetasAtuais), antes);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
     }
 
     void entradasNosSeusPassos()
@@ -203,7 +189,6 @@ private Q_SLOTS:
                            {10, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")},
                            {69, QStringLiteral("update CFG set VER_DAD = VER_DAD")}};
         Atualizador motor(r, *modulo);
-        QList<int> passosComEntrada;
         DialogosGravados dialogos;
         motor.Executa(QString());
         QVERIFY(motor.Erro);
@@ -226,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(cliques, 1);
         QCOMPARE(motor.gg_Tot().Progress(), 22);
         QCOMPARE(dialogos.Pedidos().size(), 1);
-        QVERIFY(maquina.bloqueios.isEmpty() || maquina.bloqueios == QList<bool>{false});
+        QCOMPARE(maquina->bloqueios, QList<bool>{false});
     }
 
     void validaVersao_data()
@@ -252,7 +237,7 @@ private Q_SLOTS:
                  QStringLiteral("4D3B034E\n4D3B034E"));
         QCOMPARE(Criptografia(QStringLiteral("D"), QStringLiteral("4D3B034E"), Chave_Versao),
                  QStringLiteral("215"));
-        QCOMPARE(maquina.bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
+        QCOMPARE(maquina->bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
         const QString dados = raiz->filePath(QStringLiteral("Quelvani/Dados/"));
         if (suporte) {
@@ -287,7 +272,7 @@ private Q_SLOTS:
         DialogosGravados dialogos;
         QVERIFY_THROWS_EXCEPTION(Excecao, motor.Executa(versao));
         // Input released, no success dialog, no script; the form stays for another try.
-        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
         QVERIFY(dialogos.Pedidos().isEmpty());
         QVERIFY(arquivosEm(raiz->path()).isEmpty());
         QVERIFY(!motor.Em_Execucao());

@@ -1,5 +1,7 @@
 #include "apoio/base_teste.h"
+#include "apoio/etiquetas.h"
 #include "apoio/dialogos_gravados.h"
+#include "apoio/maquina_teste.h"
 #include "data/data_module.h"
 #include "shared/dialogo.h"
 #include "shared/globais.h"
@@ -35,13 +37,6 @@ const QString legendaFase18 = QStringLiteral("18 - RODA PROGRAMA");
 const QString textoSucesso = QStringLiteral("Operação realizada com sucesso!\r\n");
 const QString textoFalha = QStringLiteral("Não foi possível realizar esta operação!\r\n");
 
-// What phase 18 must leave in every label, computed apart from the statement it runs.
-const QString etiquetasEsperadas = QStringLiteral(
-    "select e.num || ':' || coalesce(case when e.sta <> 'Gerada' and e.prf is null"
-    " then (select coalesce(p.prf, 1) from etq_pso p where p.cod = e.ent_nfp_cod and"
-    " p.seq = e.ent_pso_seq) else e.prf end::text, '-') from etq e order by e.num");
-const QString etiquetasAtuais =
-    QStringLiteral("select num || ':' || coalesce(prf::text, '-') from etq order by num");
 
 // A release that runs no phase: a click goes straight to the closing steps without a
 // single statement.
@@ -61,14 +56,6 @@ Release releaseValidando()
     r.jvclcedt_Dad_Fut = 215;
     return r;
 }
-
-// Watches input blocking and plays a support workstation when asked.
-struct Maquina : Plataforma {
-    QList<bool> bloqueios;
-    std::optional<quint32> serial;
-    void BlockInput(bool bloquear) override { bloqueios.append(bloquear); }
-    std::optional<quint32> Serial_Volume(const QString &) override { return serial; }
-};
 
 // Counts the close requests a window receives.
 struct ContaFechamentos : QObject {
@@ -192,11 +179,11 @@ class TesteFrmMnt : public QObject
     Q_OBJECT
 
     std::unique_ptr<Tdm> modulo;
-    Maquina maquina;
+    std::unique_ptr<MaquinaTeste> maquina;
 
     void fazSuporte()
     {
-        maquina.serial = Series_Suporte_Fixas().first().toUInt(nullptr, 16);
+        maquina->Faz_Suporte();
         QVERIFY(Verifica_Suporte());
     }
 
@@ -206,8 +193,7 @@ private Q_SLOTS:
     void init()
     {
         Reinicia_Globais();
-        maquina = Maquina();
-        Instala_Plataforma(&maquina);
+        maquina = std::make_unique<MaquinaTeste>();
         Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
         Versao_Atual = 214;
         modulo = std::make_unique<Tdm>();
@@ -215,7 +201,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Instala_Plataforma(nullptr);
+        maquina.reset();
         modulo.reset();
     }
 
@@ -746,7 +732,7 @@ private Q_SLOTS:
             QCOMPARE(fechamentos.vezes, 1);
             QVERIFY(!form.isVisible());
             QVERIFY(form.Fechou_Tela);
-            QVERIFY(maquina.bloqueios.isEmpty());
+            QVERIFY(maquina->bloqueios.isEmpty());
         } else {
             QCOMPARE(cliques.size(), 0);
             QVERIFY(dialogos.Pedidos().isEmpty());
@@ -878,7 +864,7 @@ private Q_SLOTS:
         QVERIFY(!form.Fechou_Tela);
         QVERIFY(!form.Motor().Erro);
         QVERIFY(!modulo->Conectado());
-        QCOMPARE(maquina.bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
+        QCOMPARE(maquina->bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
     }
 
     void execucaoNaBase()
@@ -887,9 +873,9 @@ private Q_SLOTS:
         // follows the phase.
         BaseTeste &base = BaseTeste::Instancia();
         base.Recria();
-        const QString esperadas = base.Sql(etiquetasEsperadas);
+        const QString esperadas = base.Sql(Etiquetas_Corrigidas);
         const QString cfg = base.Sql(QStringLiteral("select VER_DAD from CFG"));
-        QVERIFY(esperadas != base.Sql(etiquetasAtuais));
+        QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         Tfrm_Mnt form(Release_Atual(), *modulo);
         QVERIFY(mostraAtiva(form));
@@ -900,7 +886,7 @@ private Q_SLOTS:
 
         QCOMPARE(dialogos.pedidos.size(), 1);
         QCOMPARE(dialogos.pedidos.first().texto, textoSucesso);
-        QCOMPARE(base.Sql(etiquetasAtuais), esperadas);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), cfg);
 
         // The partial gauge counts every pass under the phase's caption; the total gauge
@@ -929,7 +915,7 @@ private Q_SLOTS:
         QCOMPARE(noDialogo.avi, QStringLiteral("Operação finalizada\r\nAtualização sem erros"));
         QCOMPARE(form.lbl_Atu->text(), QString());
         QVERIFY(!form.isVisible());
-        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
     }
 
     void falhaNaBase()
@@ -939,7 +925,7 @@ private Q_SLOTS:
         BaseTeste &base = BaseTeste::Instancia();
         base.Recria();
         base.Sql(QStringLiteral("drop table etq_pso"));
-        const QString antes = base.Sql(etiquetasAtuais);
+        const QString antes = base.Sql(Etiquetas_Atuais);
 
         Tfrm_Mnt form(Release_Atual(), *modulo);
         QVERIFY(mostraAtiva(form));
@@ -962,8 +948,8 @@ private Q_SLOTS:
         QVERIFY(form.Motor().Erro);
         QCOMPARE(form.lbl_Atu->text(), QString());
         QVERIFY(!form.isVisible());
-        QCOMPARE(base.Sql(etiquetasAtuais), antes);
-        QCOMPARE(maquina.bloqueios, QList<bool>({true, false}));
+        QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
+        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "apoio/base_teste.h"
 #include "apoio/dialogos_gravados.h"
+#include "apoio/maquina_teste.h"
 #include "app/inicio.h"
 #include "data/data_module.h"
 #include "shared/globais.h"
@@ -121,19 +122,14 @@ private Q_SLOTS:
     void telaDeUsuariosSoForaDoSuporte()
     {
         QFETCH(bool, suporte);
-        struct Maquina : Plataforma {
-            std::optional<quint32> serial;
-            std::optional<quint32> Serial_Volume(const QString &) override { return serial; }
-        } maquina;
+        MaquinaTeste maquina;
         if (suporte)
-            maquina.serial = Series_Suporte_Fixas().first().toUInt(nullptr, 16);
-        Instala_Plataforma(&maquina);
+            maquina.Faz_Suporte();
         Testa_Usu_Log = true;
         bool mostrada = false;
         DialogosGravados dialogos;
         Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
                                    [&] { mostrada = true; });
-        Instala_Plataforma(nullptr);
         QVERIFY(inicio.executaLaco);
         QCOMPARE(Acesso_Suporte, suporte);
         QCOMPARE(mostrada, !suporte);
