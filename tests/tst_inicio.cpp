@@ -98,6 +98,36 @@ private Q_SLOTS:
         }
     }
 
+    void pastaDeRede_data()
+    {
+        QTest::addColumn<QString>("pasta");
+        QTest::addColumn<bool>("recusada");
+        QTest::newRow("UNC path") << QStringLiteral("\\\\SERVIDOR\\Quelvani") << true;
+        QTest::newRow("UNC root") << QStringLiteral("\\\\10.0.0.5") << true;
+        QTest::newRow("local folder") << QDir::tempPath() << false;
+        QTest::newRow("one backslash") << QStringLiteral("\\Quelvani") << false;
+    }
+
+    void pastaDeRede()
+    {
+        QFETCH(QString, pasta);
+        QFETCH(bool, recusada);
+        DialogosGravados dialogos;
+        QCOMPARE(Verifica_Pasta_Execucao(pasta), !recusada);
+        if (!recusada) {
+            QVERIFY(dialogos.Pedidos().isEmpty());
+            return;
+        }
+        // A dialog without a kind carries the application's name as its caption.
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        const PedidoDialogo &d = dialogos.Pedidos().first();
+        QCOMPARE(d.tipo, TipoDialogo::Personalizado);
+        QCOMPARE(d.texto, QStringLiteral("Só é permitida a execução deste programa no SERVIDOR"));
+        QCOMPARE(d.botoes, QList<BotaoDialogo>{BotaoDialogo::OK});
+        QCOMPARE(d.titulo, QCoreApplication::applicationName());
+        QVERIFY(!dm);
+    }
+
     void falhaNaTelaDeUsuarios()
     {
         Testa_Usu_Log = true; // what a release with the logged-users test would set
