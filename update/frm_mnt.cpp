@@ -253,8 +253,8 @@ void Tfrm_Mnt::mostraMotor()
     gg_Tot->setProgress(m.gg_Tot().Progress());
     gg_Par->setMaxValue(m.gg_Par().MaxValue());
     gg_Par->setProgress(m.gg_Par().Progress());
-    // Before the first run the labels show the form's own texts.
-    if (m.Em_Execucao() || !m.lbl_Avi().isEmpty()) {
+    // Outside a run the labels show the form's own texts.
+    if (m.Em_Execucao()) {
         lbl_Atu->setText(m.lbl_Atu());
         lbl_Avi->setText(m.lbl_Avi());
     }
