@@ -1,0 +1,132 @@
+#include "shared/excecao.h"
+#include "shared/plataforma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+bool vivo(pid_t pid)
+{
+    // A killed child stays a zombie until its parent reaps it: that is not alive.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linha = stat.readAll();
+    return linha.mid(linha.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+void escreve(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestePlataforma : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir raiz;
+
+private Q_SLOTS:
+    void init() { qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz.path())); }
+
+    void pastaDeRede_data()
+    {
+        QTest::addColumn<QString>("pasta");
+        QTest::addColumn<bool>("rede");
+        QTest::newRow("UNC") << QStringLiteral("\\\\SRV\\Quelvani") << true;
+        QTest::newRow("drive letter") << QStringLiteral("C:\\Quelvani") << false;
+        QTest::newRow("local folder") << QDir::tempPath() << false;
+        QTest::newRow("missing folder") << QStringLiteral("/nao/existe") << false;
+    }
+
+    void pastaDeRede()
+    {
+        QFETCH(QString, pasta);
+        QFETCH(bool, rede);
+        QCOMPARE(Pasta_De_Rede(pasta), rede);
+    }
+
+    void renomeiaSemSubstituir()
+    {
+        escreve(raiz.filePath(QStringLiteral("a.txt")), "A");
+        escreve(raiz.filePath(QStringLiteral("b.txt")), "B");
+        // The target exists: the rename fails and both files stay as they were.
+        QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\a.txt"),
+                                                            QStringLiteral("C:\\b.txt")));
+        QCOMPARE(le(raiz.filePath(QStringLiteral("a.txt"))), QByteArray("A"));
+        QCOMPARE(le(raiz.filePath(QStringLiteral("b.txt"))), QByteArray("B"));
+
+        Renomeia_Arquivo(QStringLiteral("C:\\a.txt"), QStringLiteral("C:\\c.txt"));
+        QVERIFY(!Arquivo_Existe(QStringLiteral("C:\\a.txt")));
+        QCOMPARE(le(raiz.filePath(QStringLiteral("c.txt"))), QByteArray("A"));
+        QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\nao_ha.txt"),
+                                                            QStringLiteral("C:\\d.txt")));
+    }
+
+    void excluiArquivo()
+    {
+        escreve(raiz.filePath(QStringLiteral("x.txt")), "X");
+        QVERIFY(Arquivo_Existe(QStringLiteral("C:\\x.txt")));
+        Exclui_Arquivo(QStringLiteral("C:\\x.txt"));
+        QVERIFY(!Arquivo_Existe(QStringLiteral("C:\\x.txt")));
+        try {
+            Exclui_Arquivo(QStringLiteral("C:\\x.txt"));
+            QFAIL("deleting a missing file should fail");
+        } catch (const EArquivo &e) {
+            QCOMPARE(e.Message(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+        }
+        // A folder is not a file.
+        QVERIFY(QDir(raiz.path()).mkdir(QStringLiteral("pasta")));
+        QVERIFY(!Arquivo_Existe(QStringLiteral("C:\\pasta")));
+    }
+
+    void encerraArvoreDeProcessos()
+    {
+        // A shell with a child and a grandchild, as a client that started helpers.
+        QProcess processo;
+        processo.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                              QStringLiteral("sh -c 'sleep 300 & wait' & sleep 300; wait")});
+        QVERIFY(processo.waitForStarted());
+        const pid_t pid = static_cast<pid_t>(processo.processId());
+        QTRY_VERIFY(QDir(QStringLiteral("/proc/%1/task/%1").arg(pid)).exists());
+        QThread::msleep(300);
+        QList<pid_t> descendentes{pid};
+        for (qsizetype i = 0; i < descendentes.size(); ++i) {
+            QProcess ps;
+            ps.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(descendentes.at(i))});
+            ps.waitForFinished();
+            for (const QByteArray &linha : ps.readAllStandardOutput().split('\n'))
+                if (!linha.isEmpty())
+                    descendentes << linha.toInt();
+        }
+        descendentes.removeFirst();
+        QCOMPARE(descendentes.size(), 3); // two children and a grandchild
+
+        QVERIFY(plataforma().Encerra_Processo(pid));
+        QVERIFY(processo.waitForFinished(5000));
+        QCOMPARE(processo.exitStatus(), QProcess::CrashExit);
+        for (pid_t filho : descendentes)
+            QTRY_VERIFY(!vivo(filho));
+        QVERIFY(!plataforma().Encerra_Processo(pid));
+        QVERIFY(!plataforma().Encerra_Processo(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestePlataforma)
+#include "tst_plataforma.moc"
