@@ -30,7 +30,7 @@ TelaVirtual::TelaVirtual()
     xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                          QStringLiteral("-screen"), QStringLiteral("0"),
                                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
+                                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!xvfb_.waitForStarted(10000))
         throw std::runtime_error("Xvfb did not start");
     QElapsedTimer relogio;
@@ -87,25 +87,42 @@ QString ProgramaEmTeste::Espera_Janela(const QString &padraoTitulo, int milisseg
                                      QStringLiteral("--name"), padraoTitulo});
         if (!ids.isEmpty())
             return ids.split(QLatin1Char('\n')).constLast();
-        if (processo_.state() == QProcess::NotRunning)
+        // Also notices a program that has ended meanwhile.
+        if (processo_.waitForFinished(100) || processo_.state() == QProcess::NotRunning)
             return {};
-        QThread::msleep(100);
     }
     return {};
 }
 
 QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
 {
+    const QStringList clipboard{QStringLiteral("-o"), QStringLiteral("-selection"),
+                                QStringLiteral("clipboard")};
+    QElapsedTimer relogio;
+    relogio.start();
     Tecla(janela, QStringLiteral("ctrl+c"));
-    QThread::msleep(300);
-    return Executa(QStringLiteral("xclip"),
-                   {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    QString texto;
+    // The program answers the copy on its own time; ask again, and press again once.
+    while ((texto = Executa(QStringLiteral("xclip"), clipboard)).isEmpty()
+           && relogio.elapsed() < 10000) {
+        QThread::msleep(100);
+        if (relogio.elapsed() > 3000 && relogio.elapsed() < 3200)
+            Tecla(janela, QStringLiteral("ctrl+c"));
+    }
+    return texto;
 }
 
 void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
 {
-    Executa(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela});
-    QThread::msleep(100);
+    // Wait until the window really has the keyboard before typing into it.
+    QElapsedTimer relogio;
+    relogio.start();
+    do {
+        Executa(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela});
+        if (Executa(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == janela)
+            break;
+        QThread::msleep(100);
+    } while (relogio.elapsed() < 5000);
     Executa(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
 }
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// A private X display (Xvfb) for the program under test, stopped with the test program.
+// A private X display (Xvfb) for the program under test, stopped with the test program. It
+// does not reset when its last client leaves, so the next program always finds it.
 class TelaVirtual
 {
 public:
@@ -40,7 +41,12 @@ public:
     int Espera_Fim(int milissegundos = 20000, const QString &vigia = {});
     bool Viu_Vigiada() const { return viuVigiada_; }
     void Captura_Tela(const QString &arquivoPng) const;
-    QString Saida() { return QString::fromLocal8Bit(processo_.readAll()); }
+    // What the program wrote on its standard output and error so far.
+    QString Saida()
+    {
+        processo_.waitForReadyRead(0);
+        return QString::fromLocal8Bit(processo_.readAll());
+    }
 
 private:
     QProcess processo_;

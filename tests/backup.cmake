@@ -1,1 +1,0 @@
-manutencao_teste(tst_gera_backup LIBS apoio_banco manutencao_backup)

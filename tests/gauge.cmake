@@ -1,1 +1,0 @@
-manutencao_teste(tst_gauge_pizza LIBS manutencao_update)
