@@ -242,6 +242,11 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
         // form stays open.
         Mostra_Dialogo(TipoDialogo::Erro, e.Message(), {BotaoDialogo::OK});
         return;
+    } catch (const std::exception &e) {
+        // Anything else the engine let through after its closing steps: reported the same
+        // way rather than ending the program.
+        Mostra_Dialogo(TipoDialogo::Erro, QString::fromLocal8Bit(e.what()), {BotaoDialogo::OK});
+        return;
     }
     close();
 }
