@@ -129,7 +129,8 @@ void Plataforma::BlockInput(bool bloquear)
         XUngrabPointer(tela, CurrentTime);
         XUngrabKeyboard(tela, CurrentTime);
     }
-    XFlush(tela);
+    // Wait until the server has done it: the input is free (or held) before we go on.
+    XSync(tela, False);
 #else
     (void)bloquear;
 #endif

@@ -104,19 +104,22 @@ private Q_SLOTS:
                                               QStringLiteral("sh -c 'sleep 300 & wait' & sleep 300; wait")});
         QVERIFY(processo.waitForStarted());
         const pid_t pid = static_cast<pid_t>(processo.processId());
-        QTRY_VERIFY(QDir(QStringLiteral("/proc/%1/task/%1").arg(pid)).exists());
-        QThread::msleep(300);
-        QList<pid_t> descendentes{pid};
-        for (qsizetype i = 0; i < descendentes.size(); ++i) {
-            QProcess ps;
-            ps.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(descendentes.at(i))});
-            ps.waitForFinished();
-            for (const QByteArray &linha : ps.readAllStandardOutput().split('\n'))
-                if (!linha.isEmpty())
-                    descendentes << linha.toInt();
-        }
-        descendentes.removeFirst();
-        QCOMPARE(descendentes.size(), 3); // two children and a grandchild
+        const auto descendentesDe = [](pid_t raiz) {
+            QList<pid_t> arvore{raiz};
+            for (qsizetype i = 0; i < arvore.size(); ++i) {
+                QProcess ps;
+                ps.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(arvore.at(i))});
+                ps.waitForFinished();
+                for (const QByteArray &linha : ps.readAllStandardOutput().split('\n'))
+                    if (!linha.isEmpty())
+                        arvore << linha.toInt();
+            }
+            arvore.removeFirst();
+            return arvore;
+        };
+        // Two children and a grandchild, once the shells have started them.
+        QTRY_COMPARE_WITH_TIMEOUT(descendentesDe(pid).size(), 3, 10000);
+        const QList<pid_t> descendentes = descendentesDe(pid);
 
         QVERIFY(plataforma().Encerra_Processo(pid));
         QVERIFY(processo.waitForFinished(5000));
