@@ -21,7 +21,7 @@ std::int32_t versaoDecimal(const QString &texto)
     bool ok = false;
     const int versao = texto.toInt(&ok, 10);
     if (!ok)
-        throw EConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+        throw Inteiro_Invalido(texto);
     return versao;
 }
 
@@ -33,8 +33,7 @@ void relata(Inicio &inicio)
         Mensagem(274, quebra + Msg_Erro);
     if (Erro_Desconhecido)
         Mostra_Dialogo(TipoDialogo::Informacao, Msg_Erro, {BotaoDialogo::OK}, 0);
-    if (Erro_Data_Module || Erro_Usu_Log || Erro_Desconhecido)
-        inicio.executaLaco = false;
+    inicio.executaLaco = !(Erro_Data_Module || Erro_Usu_Log || Erro_Desconhecido);
 }
 
 } // namespace
@@ -101,7 +100,6 @@ Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
                 }
             }
         }
-        inicio.executaLaco = !Erro_Data_Module && !Erro_Usu_Log;
     } catch (...) {
         Erro_Desconhecido = true;
         Msg_Erro = QStringLiteral("Ocorreu um erro desconhecido.") + quebra + quebra

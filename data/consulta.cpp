@@ -49,7 +49,7 @@ qint64 Campo::AsInteger() const
     const double real = texto.toDouble(&ok);
     if (ok && real == static_cast<double>(static_cast<qint64>(real)))
         return static_cast<qint64>(real);
-    throw EConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    throw Inteiro_Invalido(texto);
 }
 
 double Campo::AsFloat() const

@@ -23,7 +23,7 @@ int hexadecimal(QStringView peca)
         valor = valor * 16 + digito;
     }
     if (!ok)
-        throw EConversao(QStringLiteral("'$%1' não é um valor inteiro válido").arg(peca));
+        throw Inteiro_Invalido(QLatin1Char('$') + peca.toString());
     return valor;
 }
 

@@ -32,6 +32,12 @@ public:
     using Excecao::Excecao;
 };
 
+// The failure of reading a text as an integer, as the suite words it.
+inline EConversao Inteiro_Invalido(const QString &texto)
+{
+    return EConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+}
+
 // An input/output failure on a file (create, write, delete, rename).
 class EArquivo : public Excecao
 {

@@ -11,6 +11,7 @@
 #include "update/fases.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 
@@ -77,14 +78,11 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
 }
 
-void Atualizador::Fase_Indisponivel(int fase)
+void Atualizador::Fase_Indisponivel([[maybe_unused]] int fase)
 {
-    // Valida_Release keeps such a phase switched off; should one slip through, it fails
-    // before its first pass changes anything.
-    Executa_Fase(fase, Maximo_Passos, [fase](int) {
-        throw Excecao(QStringLiteral("A fase \"%1\" não pode ser executada por este programa.")
-                          .arg(Legenda_Fase(fase)));
-    });
+    // The constructor refuses a release that switches such a phase on (Valida_Release), so
+    // here it is off and returns at once, as a switched-off phase does.
+    Q_ASSERT(!release_.Ligada(fase));
 }
 
 void Atualizador::Executa(const QString &textoVersaoFutura)
@@ -94,10 +92,7 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
     if (emExecucao_)
         return;
     emExecucao_ = true;
-    struct Fim {
-        bool &flag;
-        ~Fim() { flag = false; }
-    } fim{emExecucao_};
+    const auto fim = qScopeGuard([this] { emExecucao_ = false; });
 
     Define_lbl_Avi(Aviso_Em_Andamento);
     if (!Acesso_Suporte)

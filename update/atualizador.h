@@ -79,7 +79,7 @@ private:
     // The skeleton every phase follows: switch, partial gauge, caption, counted loop with
     // message processing, failure capture, one step of the total gauge.
     void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo);
-    // A phase whose body this program does not have yet (its release switch must be off).
+    // A phase whose body this program does not have yet: always switched off.
     void Fase_Indisponivel(int fase);
     void Fecha_Execucao(const QString &textoVersaoFutura);
     void mudou();

@@ -10,37 +10,18 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
     resize(sizeHint());
 }
 
-void TGauge::setMinValue(int valor)
-{
-    ajusta(valor, std::max(maxValue_, valor), progress_);
-}
+void TGauge::setMinValue(int valor) { muda(medidor_.setMinValue(valor)); }
 
-void TGauge::setMaxValue(int valor)
-{
-    ajusta(std::min(minValue_, valor), valor, progress_);
-}
+void TGauge::setMaxValue(int valor) { muda(medidor_.setMaxValue(valor)); }
 
-void TGauge::setProgress(int valor)
-{
-    ajusta(minValue_, maxValue_, valor);
-}
+void TGauge::setProgress(int valor) { muda(medidor_.setProgress(valor)); }
 
-void TGauge::AddProgress(int passo)
-{
-    // In 64 bits, so a step past the end of int clamps instead of wrapping round.
-    const qint64 alvo = qint64(progress_) + passo;
-    setProgress(int(std::clamp<qint64>(alvo, minValue_, maxValue_)));
-}
+void TGauge::AddProgress(int passo) { muda(medidor_.AddProgress(passo)); }
 
-void TGauge::ajusta(int minimo, int maximo, int progresso)
+void TGauge::muda(bool mudou)
 {
-    progresso = std::clamp(progresso, minimo, maximo);
-    if (minimo == minValue_ && maximo == maxValue_ && progresso == progress_)
-        return;
-    minValue_ = minimo;
-    maxValue_ = maximo;
-    progress_ = progresso;
-    update();
+    if (mudou)
+        update();
 }
 
 void TGauge::setForeColor(const QColor &cor)
@@ -57,15 +38,6 @@ void TGauge::setBackColor(const QColor &cor)
         return;
     backColor_ = cor;
     update();
-}
-
-int TGauge::PercentDone() const
-{
-    // 64 bits: the range of a counted phase may be large, and Max - Min may not fit an int.
-    const qint64 faixa = qint64(maxValue_) - minValue_;
-    if (faixa == 0)
-        return 0;
-    return int((qint64(progress_) - minValue_) * 100 / faixa);
 }
 
 void TGauge::paintEvent(QPaintEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/medidor.h"
+
 #include <QColor>
 #include <QSize>
 #include <QWidget>
@@ -15,9 +17,9 @@ class TGauge : public QWidget
 public:
     explicit TGauge(QWidget *parent = nullptr);
 
-    int MinValue() const { return minValue_; }
-    int MaxValue() const { return maxValue_; }
-    int Progress() const { return progress_; }
+    int MinValue() const { return medidor_.MinValue(); }
+    int MaxValue() const { return medidor_.MaxValue(); }
+    int Progress() const { return medidor_.Progress(); }
     QColor ForeColor() const { return foreColor_; }
     QColor BackColor() const { return backColor_; }
 
@@ -28,8 +30,7 @@ public:
     void setForeColor(const QColor &cor);
     void setBackColor(const QColor &cor);
 
-    // (Progress - MinValue) * 100 / (MaxValue - MinValue), truncated; 0 on an empty range.
-    int PercentDone() const;
+    int PercentDone() const { return medidor_.PercentDone(); }
 
     QSize sizeHint() const override { return {70, 70}; }
 
@@ -37,11 +38,9 @@ protected:
     void paintEvent(QPaintEvent *evento) override;
 
 private:
-    void ajusta(int minimo, int maximo, int progresso);
+    void muda(bool mudou);
 
-    int minValue_ = 0;
-    int maxValue_ = 100;
-    int progress_ = 0;
+    Medidor medidor_;
     QColor foreColor_ = Qt::black;
     QColor backColor_ = Qt::white;
 };

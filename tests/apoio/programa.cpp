@@ -9,7 +9,6 @@
 QString Executa(const QString &programa, const QStringList &argumentos, int milissegundos)
 {
     QProcess processo;
-    processo.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("DISPLAY"), TelaVirtual::Instancia().Display());
     processo.setProcessEnvironment(ambiente);
