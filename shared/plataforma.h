@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -37,3 +38,14 @@ bool Arquivo_Existe(const QString &caminhoWindows);
 void Exclui_Arquivo(const QString &caminhoWindows);
 // Renames a file without ever replacing an existing target; raises EArquivo on failure.
 void Renomeia_Arquivo(const QString &antigo, const QString &novo);
+
+// One entry found by Procura_Arquivos: its name alone (no folder) and whether it is a folder.
+struct Arquivo_Encontrado {
+    QString nome;
+    bool pasta = false;
+};
+// The entries of a folder whose names match the last part of a Windows path, as the
+// system's file search does: `*` and `?` as wildcards, names compared without regard to
+// case, every kind of entry (folders, hidden and system entries) included, "." and ".."
+// left out. Nothing when the folder does not exist or the path is empty.
+QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows);

@@ -35,7 +35,37 @@ const char16_t *const legendas[Quantidade_Fases] = {
 
 QString Legenda_Fase(int fase) { return QString::fromUtf16(legendas[fase - 1]); }
 
-bool Fase_Disponivel(int fase) { return fase == 18; }
+bool Fase_Disponivel(int fase)
+{
+    // Phases whose bodies this program has.
+    static const QSet<int> disponiveis = {
+        18,
+    };
+    return disponiveis.contains(fase);
+}
+
+namespace {
+
+// Every entry of one phase's list on a pass of the phase, at most one per pass.
+template <typename Entrada>
+void validaEntradas(const Release &release, int fase, const QList<Entrada> &entradas)
+{
+    QSet<int> passos;
+    for (const Entrada &entrada : entradas) {
+        if (entrada.passo < 1 || entrada.passo > Maximo_Passos)
+            throw Excecao(QStringLiteral("Release \"%1\": entrada da fase \"%2\" no passo %3, fora dos passos 1 a %4.")
+                              .arg(release.nome, Legenda_Fase(fase))
+                              .arg(entrada.passo)
+                              .arg(Maximo_Passos));
+        if (passos.contains(entrada.passo))
+            throw Excecao(QStringLiteral("Release \"%1\": duas entradas da fase \"%2\" no passo %3.")
+                              .arg(release.nome, Legenda_Fase(fase))
+                              .arg(entrada.passo));
+        passos.insert(entrada.passo);
+    }
+}
+
+} // namespace
 
 void Valida_Release(const Release &release)
 {
@@ -43,17 +73,22 @@ void Valida_Release(const Release &release)
         if (release.Ligada(fase) && !Fase_Disponivel(fase))
             throw Excecao(QStringLiteral("Release \"%1\": a fase \"%2\" ainda não pode ser executada por este programa.")
                               .arg(release.nome, Legenda_Fase(fase)));
-    QSet<int> passos;
-    for (const Entrada_Programa &entrada : release.roda_programa) {
-        if (entrada.passo < 1 || entrada.passo > Maximo_Passos)
-            throw Excecao(QStringLiteral("Release \"%1\": entrada da fase \"%2\" no passo %3, fora dos passos 1 a %4.")
-                              .arg(release.nome, Legenda_Fase(18))
-                              .arg(entrada.passo)
-                              .arg(Maximo_Passos));
-        if (passos.contains(entrada.passo))
-            throw Excecao(QStringLiteral("Release \"%1\": duas entradas da fase \"%2\" no passo %3.")
-                              .arg(release.nome, Legenda_Fase(18))
-                              .arg(entrada.passo));
-        passos.insert(entrada.passo);
-    }
+    const Release &r = release;
+    validaEntradas(r, 1, r.renomeia_tabelas);
+    validaEntradas(r, 2, r.renomeia_sequencias);
+    validaEntradas(r, 3, r.renomeia_campos);
+    validaEntradas(r, 4, r.altera_campos);
+    validaEntradas(r, 5, r.cria_tabelas);
+    validaEntradas(r, 6, r.cria_sequencias);
+    validaEntradas(r, 7, r.cria_campos_final);
+    validaEntradas(r, 8, r.reordena_campos);
+    validaEntradas(r, 10, r.exclui_tabelas);
+    validaEntradas(r, 11, r.exclui_sequencias);
+    validaEntradas(r, 12, r.exclui_campos);
+    validaEntradas(r, 14, r.exclui_arquivos);
+    validaEntradas(r, 15, r.renomeia_arquivos);
+    validaEntradas(r, 16, r.substitui_strings);
+    validaEntradas(r, 18, r.roda_programa);
+    validaEntradas(r, 19, r.exclui_telas);
+    validaEntradas(r, 21, r.onde_usa_campos);
 }

@@ -7,9 +7,8 @@
 void Atualizador::Roda_Programa()
 {
     Executa_Fase(18, Maximo_Passos, [this](int passo) {
-        for (const Entrada_Programa &entrada : release_.roda_programa)
-            if (entrada.passo == passo)
-                esquema.Executa_SQL(entrada.sql);
+        if (const Entrada_Programa *entrada = Entrada_Do_Passo(release_.roda_programa, passo))
+            esquema.Executa_SQL(entrada->sql);
     });
 }
 
