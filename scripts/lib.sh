@@ -27,6 +27,11 @@ instala_dependencias() {
 # compila BUILD_DIR [cmake options...]
 compila() {
     local dir=$1; shift
+    # Reuse earlier compilations when ccache is there (it is optional).
+    if command -v ccache >/dev/null; then
+        set -- -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+        export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$RAIZ_PROJETO}
+    fi
     cmake -S "$RAIZ_PROJETO" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }
