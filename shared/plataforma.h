@@ -25,6 +25,10 @@ Plataforma &plataforma();
 // Installs a substitute (nullptr: the real one). Returns the one that was installed.
 Plataforma *Instala_Plataforma(Plataforma *substituta);
 
+// This computer's name as the suite records it in its tables (the system's NetBIOS-style
+// name: upper case, at most 15 characters).
+QString Nome_Computador();
+
 // Local path of a Windows path. A path on drive C: stands for the folder named by the
 // environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes.
 QString Caminho_Local(const QString &caminhoWindows);
