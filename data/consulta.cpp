@@ -1,7 +1,9 @@
 #include "data/consulta.h"
 
 #include "data/data_module.h"
+#include "shared/diario.h"
 #include "shared/excecao.h"
+#include "shared/plano.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -95,16 +97,27 @@ void Consulta::Executa() { executa(false); }
 void Consulta::executa(bool selecao)
 {
     Fecha();
+    const QString texto = Texto_SQL();
+    if (Plano *plano = Plano_Ativo()) {
+        // Recorded, not sent: a select of the plan has no rows.
+        plano->Acao(texto);
+        aberta_ = selecao;
+        return;
+    }
     CursorOcupado cursor;
     dm_.Garante_Conexao();
     query_ = QSqlQuery(dm_.Conexao());
     query_.setForwardOnly(true);
     query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query_.exec(dm_.Texto_Para_Servidor(Texto_SQL()))) {
+    const QString textoServidor = dm_.Texto_Para_Servidor(texto);
+    diario().Inicio_Comando(texto, textoServidor);
+    if (!query_.exec(textoServidor)) {
         const QString erro = Texto_Erro_Banco(query_.lastError());
         query_ = QSqlQuery();
+        diario().Recusa_Comando(erro);
         throw EBancoDados(erro);
     }
+    diario().Fim_Comando(query_.isSelect() ? -1 : query_.numRowsAffected());
     if (!selecao) {
         query_.finish();
         return;

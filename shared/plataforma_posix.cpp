@@ -1,6 +1,8 @@
 #include "shared/plataforma.h"
 
+#include "shared/diario.h"
 #include "shared/excecao.h"
+#include "shared/plano.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,13 @@ Plataforma *instalada = &plataformaReal;
 QString mensagemSistema(int erro)
 {
     return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+[[noreturn]] void falhaArquivo(const QString &acao, int erro)
+{
+    const QString mensagem = mensagemSistema(erro);
+    diario().Evento(acao + QStringLiteral(": recusado: ") + mensagem);
+    throw EArquivo(mensagem);
 }
 
 // Magic numbers of the network file systems statfs reports.
@@ -185,27 +194,37 @@ bool Plataforma::Encerra_Processo(pid_t pid)
 
 bool Arquivo_Existe(const QString &caminhoWindows)
 {
+    if (Plano *plano = Plano_Ativo())
+        return plano->Condicao(QStringLiteral("o arquivo ") + caminhoWindows);
     const QFileInfo info(Caminho_Local(caminhoWindows));
     return info.exists() && info.isFile();
 }
 
 void Exclui_Arquivo(const QString &caminhoWindows)
 {
+    const QString acao = QStringLiteral("exclui o arquivo ") + caminhoWindows;
+    if (Plano *plano = Plano_Ativo())
+        return plano->Acao(acao);
     const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
     if (::unlink(local.constData()) != 0)
-        throw EArquivo(mensagemSistema(errno));
+        falhaArquivo(acao, errno);
+    diario().Evento(acao);
 }
 
 void Renomeia_Arquivo(const QString &antigo, const QString &novo)
 {
+    const QString acao = QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo);
+    if (Plano *plano = Plano_Ativo())
+        return plano->Acao(acao);
     const QByteArray de = QFile::encodeName(Caminho_Local(antigo));
     const QByteArray para = QFile::encodeName(Caminho_Local(novo));
     // A hard link fails when the target exists, so the rename never replaces a file.
     if (::link(de.constData(), para.constData()) != 0)
-        throw EArquivo(mensagemSistema(errno));
+        falhaArquivo(acao, errno);
     if (::unlink(de.constData()) != 0) {
         const int erro = errno;
         ::unlink(para.constData());
-        throw EArquivo(mensagemSistema(erro));
+        falhaArquivo(acao, erro);
     }
+    diario().Evento(acao);
 }

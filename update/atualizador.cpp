@@ -2,16 +2,20 @@
 
 #include "backup/gera_backup.h"
 #include "data/data_module.h"
-#include "shared/criptografia.h"
+#include "shared/diario.h"
+#include "shared/dialogo.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/mensagem.h"
+#include "shared/plano.h"
 #include "shared/plataforma.h"
-#include "shared/sql_texto.h"
 #include "update/fases.h"
+#include "update/versao.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QScopeGuard>
+#include <QSysInfo>
 
 namespace {
 
@@ -58,6 +62,21 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
 {
     if (!release_.Ligada(fase))
         return;
+    if (Plano *plano = Plano_Ativo()) {
+        plano->Fase(Legenda_Fase(fase), maximo);
+        for (int i = 1; i <= maximo; ++i)
+            plano->Passo(i, [&] {
+                passo(i);
+                if (Erro) {
+                    // A phase that stops without an exception (a precondition missing).
+                    Erro = false;
+                    Num_Err.clear();
+                    throw Excecao(QStringLiteral("a fase termina com erro"));
+                }
+            });
+        return;
+    }
+    diario().Inicio_Fase(Legenda_Fase(fase), maximo);
     gg_Par_.setProgress(0);
     gg_Par_.setMaxValue(maximo);
     mudou();
@@ -66,6 +85,7 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
+            diario().Passo(i);
             mudou();
             QCoreApplication::processEvents();
             passo(i);
@@ -73,7 +93,9 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     } catch (const Excecao &e) {
         Erro = true;
         Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + e.Message();
+        diario().Evento(QStringLiteral("falha: ") + e.Message());
     }
+    diario().Fim_Fase();
     gg_Tot_.AddProgress(1);
     mudou();
 }
@@ -93,6 +115,8 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         return;
     emExecucao_ = true;
     const auto fim = qScopeGuard([this] { emExecucao_ = false; });
+    abreDiario(textoVersaoFutura);
+    const auto fechaDiario = qScopeGuard([] { diario().Fecha(); });
 
     Define_lbl_Avi(Aviso_Em_Andamento);
     if (!Acesso_Suporte)
@@ -111,13 +135,57 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         Fecha_Execucao(textoVersaoFutura);
         throw;
     }
-    Fecha_Execucao(textoVersaoFutura);
+    try {
+        Fecha_Execucao(textoVersaoFutura);
+    } catch (const std::exception &e) {
+        diario().Evento(QStringLiteral("resultado: falha no encerramento: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+void Atualizador::abreDiario(const QString &textoVersaoFutura)
+{
+    QString usuario = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (Acesso_Suporte)
+        usuario += QStringLiteral(" (estação de suporte)");
+    diario().Abre({QStringLiteral("Manutencao ") + QCoreApplication::applicationVersion(),
+                   release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
+                   QSysInfo::machineHostName(), usuario, QDateTime::currentDateTime()});
+}
+
+void Atualizador::Planeja(Plano &plano)
+{
+    const Gravando_Plano gravando(plano);
+    const RespondedorDialogo anterior =
+        Instala_Respondedor_Dialogo([&plano](const PedidoDialogo &pedido) {
+            plano.Acao(QStringLiteral("mostra a mensagem: ") + Linha_Diario(pedido.texto));
+            return Resultado_Botao(pedido.padrao);
+        });
+    const auto restaura = qScopeGuard([&] { Instala_Respondedor_Dialogo(anterior); });
+    for (Fase fase : fases) {
+        (this->*fase)();
+        Erro = false;
+        Num_Err.clear();
+    }
+    if (release_.chckbx_Val_Atu_Ver) {
+        plano.Secao(QStringLiteral("Ao final de uma execução sem erros:"));
+        plano.Acao(Sql_Grava_Versao(Texto_Versao(release_.jvclcedt_Dad_Fut)));
+        plano.Acao(QStringLiteral("gera os scripts de backup e restauração (não numa estação de suporte)"));
+    }
 }
 
 void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
 {
     plataforma().BlockInput(false);
     if (Erro) {
+        QString mensagem = Num_Err;
+        const QString cabeca = QString::number(gg_Par_.Progress()) + quebra + quebra;
+        if (mensagem.startsWith(cabeca))
+            mensagem = mensagem.mid(cabeca.size());
+        diario().Evento(QStringLiteral("resultado: falha em %1, passo %2: %3")
+                            .arg(lbl_Atu_)
+                            .arg(gg_Par_.Progress())
+                            .arg(mensagem.trimmed()));
         Define_lbl_Avi(Aviso_Restauracao);
         Mensagem(274, quebra + lbl_Atu_ + quebra + quebra + QStringLiteral("i = ") + Num_Err + quebra
                           + quebra + lbl_Avi_);
@@ -128,13 +196,14 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
                 throw Excecao(QStringLiteral("Versão futura não informada: a versão dos dados não foi gravada."));
             Consulta &q = dm_.fdqry_Atualiza;
             q.Limpa_SQL();
-            q.Adiciona_SQL(QStringLiteral("update CFG set VER_DAD = ")
-                           + QuotedStr(Criptografia(QStringLiteral("C"), textoVersaoFutura, Chave_Versao)));
+            q.Adiciona_SQL(Sql_Grava_Versao(textoVersaoFutura));
             q.Executa();
+            diario().Evento(QStringLiteral("versão dos dados gravada: ") + textoVersaoFutura);
             if (!Acesso_Suporte)
                 Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa));
         }
         gg_Tot_.setProgress(100);
+        diario().Evento(QStringLiteral("resultado: sucesso"));
         Define_lbl_Avi(Aviso_Sem_Erros);
         Mensagem(270, QString());
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class Plano;
 class Tdm;
 
 // Texts the driver puts in the form's labels.
@@ -32,6 +33,11 @@ public:
     // fails (the run's other closing steps are then skipped). Returns when the run is over.
     void Executa(const QString &textoVersaoFutura);
     bool Em_Execucao() const { return emExecucao_; }
+
+    // What a run of this release would send and do, recorded in `plano` instead: the phases
+    // switched on, in order, and the version stamp of a run without errors. Nothing reaches
+    // the database, the disk or the screen.
+    void Planeja(Plano &plano);
 
     // What the form shows.
     const Medidor &gg_Tot() const { return gg_Tot_; }
@@ -82,6 +88,7 @@ private:
     // A phase whose body this program does not have yet: always switched off.
     void Fase_Indisponivel(int fase);
     void Fecha_Execucao(const QString &textoVersaoFutura);
+    void abreDiario(const QString &textoVersaoFutura);
     void mudou();
 
     const Release release_;

@@ -1,0 +1,214 @@
+#include "app/linha_comando.h"
+#include "data/data_module.h"
+#include "shared/arquivo_texto.h"
+#include "shared/plano.h"
+#include "shared/plataforma.h"
+#include "update/operacoes_esquema.h"
+#include "update/release.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString planoAtual = QStringLiteral(
+    "Release: atual\n"
+    "  Testa usuários logados: não\n"
+    "  Valida e atualiza versão: não\n"
+    "  Versão futura: 0\n"
+    "\n"
+    "18 - RODA PROGRAMA (máximo 100)\n"
+    "  passo 50:\n"
+    "    update etq set prf=(select coalesce(prf, 1) from etq_pso where cod=ent_nfp_cod and "
+    "seq=ent_pso_seq) where sta<>'Gerada' and prf is null\n");
+
+struct Saida {
+    QString texto;
+    QString erro;
+    std::optional<int> codigo;
+};
+
+Saida chama(const QStringList &opcoes, const Release &release = Release_Atual())
+{
+    Saida s;
+    QTextStream saida(&s.texto);
+    QTextStream erro(&s.erro);
+    s.codigo = Trata_Linha_Comando(QStringList{QStringLiteral("manutencao")} + opcoes, release,
+                                   saida, erro);
+    return s;
+}
+
+} // namespace
+
+class TestePlano : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void planoDestaRelease() { QCOMPARE(Texto_Plano(Release_Atual()), planoAtual); }
+
+    void releaseQueValidaVersao()
+    {
+        Release r;
+        r.nome = QStringLiteral("teste");
+        r.chckbx_Val_Atu_Ver = true;
+        r.chckbx_Tes_Usu_Log = true;
+        r.jvclcedt_Dad_Fut = 215;
+        r.Usa_Versao_Fixa = true;
+        r.Versao_Fixa = 214;
+        QCOMPARE(Texto_Plano(r),
+                 QStringLiteral("Release: teste\n"
+                                "  Testa usuários logados: sim\n"
+                                "  Valida e atualiza versão: sim\n"
+                                "  Versão futura: 215\n"
+                                "  Versão fixa: 214\n"
+                                "\n"
+                                "Ao final de uma execução sem erros:\n"
+                                "  update CFG set VER_DAD = '4D3B034E'\n"
+                                "  gera os scripts de backup e restauração (não numa estação de "
+                                "suporte)\n"));
+    }
+
+    // Every branch of a pass's checks is followed, shown under its condition, and nothing
+    // reaches the database or the disk.
+    void ramosDasVerificacoes()
+    {
+        QTemporaryDir raiz;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz.path()));
+        QFile existente(raiz.filePath(QStringLiteral("velho.txt")));
+        QVERIFY(existente.open(QIODevice::WriteOnly));
+        existente.close();
+
+        Tdm modulo; // no data source at all: a statement sent would fail
+        Operacoes_Esquema esquema(modulo);
+        Plano plano;
+        {
+            const Gravando_Plano gravando(plano);
+            plano.Fase(QStringLiteral("05 - CRIA TABELA"), 100);
+            for (int passo = 1; passo <= 100; ++passo)
+                plano.Passo(passo, [&] {
+                    if (passo == 3 && !esquema.Existe_Tabela(QStringLiteral("ROM"))) {
+                        esquema.Cria_Tabela(QStringLiteral("ROM"), QStringLiteral("NUM number(6)"));
+                        esquema.Cria_PK(QStringLiteral("ROM"), QStringLiteral("NUM"));
+                    }
+                    if (passo != 7)
+                        return;
+                    if (esquema.Existe_Tabela(QStringLiteral("A"))) {
+                        if (esquema.Existe_Campo(QStringLiteral("A"), QStringLiteral("X")))
+                            esquema.Exclui_Campo(QStringLiteral("A"), QStringLiteral("X"));
+                        esquema.Exclui_PK(QStringLiteral("A"));
+                    } else {
+                        Exclui_Arquivo(QStringLiteral("C:\\velho.txt"));
+                        Renomeia_Arquivo(QStringLiteral("C:\\a.txt"), QStringLiteral("C:\\b.txt"));
+                        ArquivoTexto relatorio;
+                        relatorio.Cria(QStringLiteral("C:\\relatorio.txt"));
+                        relatorio.Escreve_Linha(QStringLiteral("linha"));
+                        relatorio.Fecha();
+                    }
+                    // A check whose answer changes nothing after it.
+                    esquema.Existe_Sequencia(QStringLiteral("SEQ_A"));
+                    esquema.Executa_SQL(QStringLiteral("update A set B = 1"));
+                });
+        }
+        QCOMPARE(plano.Texto(),
+                 QStringLiteral("\n05 - CRIA TABELA (máximo 100)\n"
+                                "  passo 3:\n"
+                                "    se não existe a tabela ROM:\n"
+                                "        create table ROM (NUM number(6))\n"
+                                "        alter table ROM add constraint ROM_PK  primary key (NUM)\n"
+                                "  passo 7:\n"
+                                "    se existe a tabela A:\n"
+                                "        se existe o campo X na tabela A:\n"
+                                "            alter table A drop column X\n"
+                                "        se existe a constraint A_PK:\n"
+                                "            alter table A drop constraint A_PK \n"
+                                "        se existe o índice A_PK:\n"
+                                "            drop index A_PK \n"
+                                "    senão:\n"
+                                "        exclui o arquivo C:\\velho.txt\n"
+                                "        renomeia o arquivo C:\\a.txt para C:\\b.txt\n"
+                                "        grava o arquivo C:\\relatorio.txt\n"
+                                "    update A set B = 1\n"));
+        QCOMPARE(QDir(raiz.path()).entryList(QDir::Files), QStringList{QStringLiteral("velho.txt")});
+        QVERIFY(!modulo.Conectado());
+    }
+
+    void passoQueFalhaEParaNaFalha()
+    {
+        Plano plano;
+        Tdm modulo;
+        const Gravando_Plano gravando(plano);
+        plano.Passo(1, [&] {
+            Consulta &q = modulo.fdqry_Auxiliar;
+            q.Limpa_SQL();
+            q.Adiciona_SQL(QStringLiteral("select NUM from ROM"));
+            q.Abre();
+            // A plan has no rows to read.
+            q.FieldByName(QStringLiteral("NUM"));
+            Q_UNREACHABLE();
+        });
+        QCOMPARE(plano.Linhas(), (QStringList{QStringLiteral("  passo 1:"),
+                                              QStringLiteral("    select NUM from ROM"),
+                                              QStringLiteral("    interrompido: Campo 'NUM' não "
+                                                             "encontrado")}));
+    }
+
+    void linhaDeComando_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<QString>("erro");
+
+        QTest::newRow("plan") << QStringList{QStringLiteral("--plano")} << 0 << planoAtual << QString();
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("tst_plano 1.0.0\n") << QString();
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--apaga-tudo")} << 2 << QString()
+            << QStringLiteral("Unknown option 'apaga-tudo'.\n");
+        QTest::newRow("argument") << QStringList{QStringLiteral("XE")} << 2 << QString()
+                                  << QStringLiteral("Argumento inesperado: XE\n");
+    }
+
+    void linhaDeComando()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
+        QFETCH(QString, erro);
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        const Saida s = chama(opcoes);
+        QCOMPARE(s.codigo, std::optional<int>(codigo));
+        QCOMPARE(s.texto, saida);
+        QCOMPARE(s.erro, erro);
+    }
+
+    void ajudaMostraAsOpcoes()
+    {
+        const Saida s = chama({QStringLiteral("--help")});
+        QCOMPARE(s.codigo, std::optional<int>(0));
+        for (const char *opcao : {"--help", "--version", "--plano"})
+            QVERIFY2(s.texto.contains(QLatin1String(opcao)), qPrintable(s.texto));
+    }
+
+    void semArgumentoOProgramaSegue()
+    {
+        QCOMPARE(chama({}).codigo, std::nullopt);
+    }
+
+    void releaseInvalidaNaoTemPlano()
+    {
+        Release r = Release_Atual();
+        r.roda_programa.append({50, QStringLiteral("delete from etq")});
+        const Saida s = chama({QStringLiteral("--plano")}, r);
+        QCOMPARE(s.codigo, std::optional<int>(1));
+        QCOMPARE(s.texto, QString());
+        QCOMPARE(s.erro, QStringLiteral("Release \"atual\": duas entradas da fase \"18 - RODA "
+                                        "PROGRAMA\" no passo 50.\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestePlano)
+#include "tst_plano.moc"
