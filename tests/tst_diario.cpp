@@ -1,4 +1,5 @@
 #include "apoio/base_teste.h"
+#include "apoio/diario_lido.h"
 #include "apoio/dialogos_gravados.h"
 #include "apoio/maquina_teste.h"
 #include "apoio/scripts_backup.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,34 +40,12 @@ class TesteDiario : public QObject
     std::unique_ptr<QTemporaryDir> raiz;
     std::unique_ptr<MaquinaTeste> maquina;
 
-    QString pastaDiario() const { return raiz->filePath(QStringLiteral("Quelvani/Dados/Manutencao")); }
-
-    // The one journal of the test, its events without the time of day and with every
-    // duration as "N ms".
     QStringList eventos(QStringList *cabecalho = nullptr) const
     {
-        const QStringList arquivos =
-            QDir(pastaDiario()).entryList({QStringLiteral("Diario *.txt")}, QDir::Files);
-        if (arquivos.size() != 1)
-            return {QStringLiteral("journals: ") + arquivos.join(QLatin1Char(','))};
-        QFile arquivo(QDir(pastaDiario()).filePath(arquivos.first()));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return {};
-        QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"));
-        if (linhas.constLast().isEmpty())
-            linhas.removeLast();
-        static const QRegularExpression hora(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
-        static const QRegularExpression duracao(QStringLiteral(" em \\d+ ms"));
-        QStringList saida;
-        for (QString linha : linhas) {
-            if (!linha.contains(hora)) {
-                if (cabecalho)
-                    *cabecalho << linha;
-                continue;
-            }
-            saida << linha.remove(hora).replace(duracao, QStringLiteral(" em N ms"));
-        }
-        return saida;
+        const DiarioLido lido = Le_Diario(raiz->path());
+        if (cabecalho)
+            *cabecalho = lido.cabecalho;
+        return lido.eventos;
     }
 
 private Q_SLOTS:
@@ -217,7 +195,7 @@ private Q_SLOTS:
     // A journal that cannot be written changes nothing of the run.
     void pastaQueNaoSeGrava()
     {
-        QFile bloqueio(pastaDiario()); // a file where the folder should be
+        QFile bloqueio(raiz->filePath(QStringLiteral("Quelvani/Dados/Manutencao"))); // a file where the folder should be
         QVERIFY(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
         Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
