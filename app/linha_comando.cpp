@@ -39,12 +39,14 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Atualiza a base de dados da suíte Quelvani para esta release."));
-    const QCommandLineOption ajuda = parser.addHelpOption();
-    const QCommandLineOption versao = parser.addVersionOption();
+    const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra estas opções."));
+    const QCommandLineOption versao({QStringLiteral("v"), QStringLiteral("version")},
+                                    QStringLiteral("Mostra o nome e a versão do programa."));
     const QCommandLineOption plano(
         QStringLiteral("plano"),
         QStringLiteral("Mostra o que a release executa, fase a fase, sem acessar a base de dados."));
-    parser.addOption(plano);
+    parser.addOptions({ajuda, versao, plano});
 
     if (!parser.parse(argumentos)) {
         erro << parser.errorText() << Qt::endl;
@@ -55,7 +57,7 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
              << Qt::endl;
         return 2;
     }
-    if (parser.isSet(ajuda) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(ajuda)) {
         saida << parser.helpText() << Qt::flush;
         return 0;
     }
