@@ -33,13 +33,6 @@ QString mensagemSistema(int erro)
     return QString::fromLocal8Bit(std::strerror(erro));
 }
 
-[[noreturn]] void falhaArquivo(const QString &acao, int erro)
-{
-    const QString mensagem = mensagemSistema(erro);
-    diario().Evento(acao + QStringLiteral(": recusado: ") + mensagem);
-    throw EArquivo(mensagem);
-}
-
 // Magic numbers of the network file systems statfs reports.
 bool sistemaDeRede(long tipo)
 {
@@ -200,31 +193,55 @@ bool Arquivo_Existe(const QString &caminhoWindows)
     return info.exists() && info.isFile();
 }
 
-void Exclui_Arquivo(const QString &caminhoWindows)
+namespace {
+
+// A file operation goes into the run's journal, done or refused; in plan mode it is only
+// recorded.
+template <typename Operacao>
+void registraArquivo(const QString &acao, Operacao &&operacao)
 {
-    const QString acao = QStringLiteral("exclui o arquivo ") + caminhoWindows;
     if (Plano *plano = Plano_Ativo())
         return plano->Acao(acao);
-    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
-    if (::unlink(local.constData()) != 0)
-        falhaArquivo(acao, errno);
+    try {
+        operacao();
+    } catch (const EArquivo &e) {
+        diario().Evento(acao + QStringLiteral(": recusado: ") + e.Message());
+        throw;
+    }
     diario().Evento(acao);
 }
 
-void Renomeia_Arquivo(const QString &antigo, const QString &novo)
+void excluiArquivo(const QString &caminhoWindows)
 {
-    const QString acao = QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo);
-    if (Plano *plano = Plano_Ativo())
-        return plano->Acao(acao);
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    if (::unlink(local.constData()) != 0)
+        throw EArquivo(mensagemSistema(errno));
+}
+
+void renomeiaArquivo(const QString &antigo, const QString &novo)
+{
     const QByteArray de = QFile::encodeName(Caminho_Local(antigo));
     const QByteArray para = QFile::encodeName(Caminho_Local(novo));
     // A hard link fails when the target exists, so the rename never replaces a file.
     if (::link(de.constData(), para.constData()) != 0)
-        falhaArquivo(acao, errno);
+        throw EArquivo(mensagemSistema(errno));
     if (::unlink(de.constData()) != 0) {
         const int erro = errno;
         ::unlink(para.constData());
-        falhaArquivo(acao, erro);
+        throw EArquivo(mensagemSistema(erro));
     }
-    diario().Evento(acao);
+}
+
+} // namespace
+
+void Exclui_Arquivo(const QString &caminhoWindows)
+{
+    registraArquivo(QStringLiteral("exclui o arquivo ") + caminhoWindows,
+                    [&] { excluiArquivo(caminhoWindows); });
+}
+
+void Renomeia_Arquivo(const QString &antigo, const QString &novo)
+{
+    registraArquivo(QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo),
+                    [&] { renomeiaArquivo(antigo, novo); });
 }
