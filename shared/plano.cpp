@@ -35,9 +35,11 @@ Gravando_Plano::Gravando_Plano(Plano &plano) : anterior_(ativo) { ativo = &plano
 
 Gravando_Plano::~Gravando_Plano() { ativo = anterior_; }
 
-void Plano::Fase(const QString &legenda, int maximo)
+void Plano::Fase(const QString &legenda, int maximo) { Fase(legenda, QString::number(maximo)); }
+
+void Plano::Fase(const QString &legenda, const QString &maximo)
 {
-    linhas_ << QString() << QStringLiteral("%1 (máximo %2)").arg(legenda).arg(maximo);
+    linhas_ << QString() << QStringLiteral("%1 (máximo %2)").arg(legenda, maximo);
 }
 
 void Plano::Secao(const QString &titulo) { linhas_ << QString() << titulo; }
@@ -134,6 +136,11 @@ void Plano::imprime(const Ramo &ramo, const QString &recuo, QStringList &saida)
 
 void Plano::Passo(int passo, const std::function<void()> &trabalho)
 {
+    Trecho(QStringLiteral("passo %1:").arg(passo), trabalho);
+}
+
+void Plano::Trecho(const QString &titulo, const std::function<void()> &trabalho)
+{
     explorando_ = true;
     const auto fim = qScopeGuard([this] { explorando_ = false; });
     const Ramo ramo = explora(trabalho, {});
@@ -141,5 +148,5 @@ void Plano::Passo(int passo, const std::function<void()> &trabalho)
     imprime(ramo, recuoPasso, saida);
     if (saida.isEmpty())
         return;
-    linhas_ << QStringLiteral("  passo %1:").arg(passo) << saida;
+    linhas_ << QStringLiteral("  ") + titulo << saida;
 }

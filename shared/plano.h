@@ -15,9 +15,12 @@ class Plano
 public:
     // Heading of a phase switched on.
     void Fase(const QString &legenda, int maximo);
-    // Runs one pass of the current phase along all its branches; prints it when it does
-    // anything.
+    void Fase(const QString &legenda, const QString &maximo);
+    // Runs one pass of the current phase along all its branches; prints it under "passo N:"
+    // when it does anything.
     void Passo(int passo, const std::function<void()> &trabalho);
+    // The same under another title (work of a phase outside its passes).
+    void Trecho(const QString &titulo, const std::function<void()> &trabalho);
     // A heading outside the phases.
     void Secao(const QString &titulo);
 
