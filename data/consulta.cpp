@@ -162,6 +162,9 @@ int Consulta::Quantidade() const { return static_cast<int>(linhas_.size()); }
 
 Campo Consulta::FieldByName(const QString &nome) const
 {
+    // A plan reads no data: every field is empty.
+    if (Plano_Ativo())
+        return Campo(QVariant());
     // Past the end (or on an empty result) the fields exist but hold nothing.
     const QSqlRecord registro = Fim() ? query_.record() : linhas_[atual_];
     const int indice = registro.indexOf(nome);

@@ -1,6 +1,7 @@
 #include "app/linha_comando.h"
 #include "data/data_module.h"
 #include "shared/arquivo_texto.h"
+#include "shared/excecao.h"
 #include "shared/plano.h"
 #include "shared/plataforma.h"
 #include "update/operacoes_esquema.h"
@@ -135,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(!modulo.Conectado());
     }
 
-    void passoQueFalhaEParaNaFalha()
+    // A select has no rows and its fields are empty; a step that raises stops there.
+    void passoQueLeDadosOuFalha()
     {
         Plano plano;
         Tdm modulo;
@@ -143,16 +145,15 @@ private Q_SLOTS:
         plano.Passo(1, [&] {
             Consulta &q = modulo.fdqry_Auxiliar;
             q.Limpa_SQL();
-            q.Adiciona_SQL(QStringLiteral("select NUM from ROM"));
+            q.Adiciona_SQL(QStringLiteral("select max(NUM) as NUM from ROM"));
             q.Abre();
-            // A plan has no rows to read.
-            q.FieldByName(QStringLiteral("NUM"));
-            Q_UNREACHABLE();
+            QVERIFY(q.Vazia());
+            QVERIFY(q.FieldByName(QStringLiteral("NUM")).IsNull());
+            throw EArquivo(QStringLiteral("Permission denied"));
         });
         QCOMPARE(plano.Linhas(), (QStringList{QStringLiteral("  passo 1:"),
-                                              QStringLiteral("    select NUM from ROM"),
-                                              QStringLiteral("    interrompido: Campo 'NUM' não "
-                                                             "encontrado")}));
+                                              QStringLiteral("    select max(NUM) as NUM from ROM"),
+                                              QStringLiteral("    interrompido: Permission denied")}));
     }
 
     void linhaDeComando_data()
