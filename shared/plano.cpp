@@ -113,8 +113,8 @@ void Plano::imprime(const Ramo &ramo, const QString &recuo, QStringList &saida)
            && sim.at(sim.size() - 1 - comum) == nao.at(nao.size() - 1 - comum))
         ++comum;
     const auto iniciaAcao = [&dentro](const QString &linha) {
-        return linha.size() > dentro.size() && linha.at(dentro.size()) != QLatin1Char(' ')
-               && linha.mid(dentro.size()) != QStringLiteral("senão:");
+        const QString resto = linha.mid(dentro.size());
+        return !resto.startsWith(recuoPasso) && resto != QStringLiteral("senão:");
     };
     while (comum > 0 && !iniciaAcao(sim.at(sim.size() - comum)))
         --comum;
