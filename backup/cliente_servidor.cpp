@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+constexpr int Tempo_Leitura_Padrao = 999999999; // the read time-out of every call, in ms
+
 QString Url_Servidor;
 QString Caminho_Servidor;
 TParametros_Servidor Parametros_Servidor;
@@ -25,10 +27,10 @@ QString Contexto_Texto2;
 TVob Vob_Atual;
 QJsonArray Lista_Envio;
 QByteArray Corpo_Envio;
+int Tempo_Leitura_Servidor = Tempo_Leitura_Padrao;
 
 namespace {
 
-constexpr int Tempo_Leitura_Padrao = 999999999;
 const QByteArray Credenciais = QByteArrayLiteral("TARNELO:q4#Tz7Lm]Rk9");
 const QString Sem_Lista = u"Resposta do servidor Quelvani sem lista de resultados"_s;
 const QString Resposta_Vazia = u"Resposta do servidor Quelvani vazia"_s;
@@ -191,8 +193,6 @@ QJsonArray chamada()
 }
 
 } // namespace
-
-int Tempo_Leitura_Servidor = Tempo_Leitura_Padrao;
 
 void TParametros_Servidor::Limpa()
 {

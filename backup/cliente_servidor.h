@@ -37,13 +37,14 @@ extern QString Url_Servidor;
 extern QString Caminho_Servidor;
 extern TParametros_Servidor Parametros_Servidor;
 // HTTP method of the next call: Incluir = PUT, Alterar = POST, Excluir = DELETE,
-// Normal = GET. Back to Normal after every call.
+// Normal = GET. Normal at process start and again after every call.
 extern TQuelvani Metodo;
 // Context of the caller, sent with every call.
 extern std::int32_t Contexto_Codigo;
 extern QString Contexto_Texto1;
 extern QString Contexto_Texto2;
-// The current value object; replaced when a reply ends with one.
+// The current value object; replaced when a reply ends with one. Always there: a call made
+// before any object was received sends an empty one.
 extern TVob Vob_Atual;
 // Value objects sent as the body of PUT and POST. A call only adds Vob_Atual to it: the
 // caller empties it when it starts preparing a new batch, so a send never repeats objects
