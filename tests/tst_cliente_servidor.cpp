@@ -35,6 +35,7 @@ private Q_SLOTS:
     void servidorInacessivel_data();
     void servidorInacessivel();
     void metodoInvalido();
+    void redirecionamentoNaoLevaCredenciais();
 
 private:
     // After any call the next one starts from GET with no parameters.
@@ -220,6 +221,9 @@ void TstClienteServidor::respostas_data()
         << u"E:^B"_s;
     QTest::newRow("value object not last") << "{\"result\":[[" + vob + ",5]]}" << 200
                                            << "[" + vob + ",5]" << QString() << antes;
+    QTest::newRow("a text holding the letters type last")
+        << QByteArray("{\"result\":[[\"Xtype\"]]}") << 200 << QByteArray("[\"Xtype\"]")
+        << QString() << antes;
     QTest::newRow("object without type last")
         << QByteArray("{\"result\":[[{\"a\":1}]]}") << 200 << QByteArray("[{\"a\":1}]")
         << QString() << antes;
@@ -336,6 +340,19 @@ void TstClienteServidor::metodoInvalido()
     QVERIFY(Vob_Atual.Erro);
     confereReinicio();
     QCOMPARE(servidor_.Pedidos().size(), 0);
+}
+
+void TstClienteServidor::redirecionamentoNaoLevaCredenciais()
+{
+    ServidorHttp outro;
+    QVERIFY(outro.Inicia());
+    servidor_.Responde(QByteArray(), 302, "Found", "Location: " + outro.Url().toUtf8() + "\r\n");
+    Caminho_Servidor = u"TCon_Srv_Funcoes/Pth_Pst"_s;
+
+    QCOMPARE(Chama_Servidor(), QJsonArray());
+    QCOMPARE(Msg_Erro, u"Resposta do servidor Quelvani não é um objeto JSON"_s);
+    QCOMPARE(servidor_.Pedidos().size(), 1);
+    QCOMPARE(outro.Pedidos().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstClienteServidor)

@@ -36,11 +36,13 @@ QString ServidorHttp::Url() const
     return QStringLiteral("http://127.0.0.1:%1/datasnap/rest/").arg(Porta());
 }
 
-void ServidorHttp::Responde(const QByteArray &corpo, int status, const QByteArray &motivo)
+void ServidorHttp::Responde(const QByteArray &corpo, int status, const QByteArray &motivo,
+                            const QByteArray &extras)
 {
     resposta_ = corpo;
     status_ = status;
     motivo_ = motivo;
+    extras_ = extras;
 }
 
 void ServidorHttp::chegou(QTcpSocket *conexao)
@@ -72,7 +74,7 @@ void ServidorHttp::chegou(QTcpSocket *conexao)
 
     conexao->write("HTTP/1.1 " + QByteArray::number(status_) + ' ' + motivo_
                    + "\r\nContent-Type: application/json\r\nContent-Length: "
-                   + QByteArray::number(resposta_.size()) + "\r\nConnection: close\r\n\r\n"
-                   + resposta_);
+                   + QByteArray::number(resposta_.size()) + "\r\nConnection: close\r\n" + extras_
+                   + "\r\n" + resposta_);
     conexao->disconnectFromHost();
 }

@@ -34,7 +34,9 @@ public:
     // Base address of the REST interface on this server, ending in "/".
     QString Url() const;
 
-    void Responde(const QByteArray &corpo, int status = 200, const QByteArray &motivo = "OK");
+    // `extras`: more header lines, each ended by CR LF.
+    void Responde(const QByteArray &corpo, int status = 200, const QByteArray &motivo = "OK",
+                  const QByteArray &extras = QByteArray());
     // Reads requests but never answers them (a server that hangs).
     void Silencia() { silencioso_ = true; }
     const QList<PedidoHttp> &Pedidos() const { return pedidos_; }
@@ -47,5 +49,6 @@ private:
     QByteArray resposta_ = "{}";
     int status_ = 200;
     QByteArray motivo_ = "OK";
+    QByteArray extras_;
     bool silencioso_ = false;
 };
