@@ -31,7 +31,7 @@ private:
 };
 
 // Base address of the REST interface, ending in "/" (for example
-// "http://servidor:8080/datasnap/rest/"); the method path is appended to it as it is.
+// "http://servidor:8080/rest/"); the method path is appended to it as it is.
 extern QString Url_Servidor;
 // Server class and method of the next call joined by "/", e.g. "TCon_Srv_Funcoes/Pth_Pst".
 extern QString Caminho_Servidor;

@@ -101,7 +101,7 @@ void TstBackupServidor::pastaDoServidor()
     QCOMPARE(servidor_.Pedidos().size(), 1);
     const PedidoHttp &pedido = servidor_.Pedidos().first();
     QCOMPARE(pedido.linha,
-             QByteArray("GET /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/PST_BKP/0%7C%7C%7C HTTP/1.1"));
+             QByteArray("GET /rest/TCon_Srv_Funcoes/Pth_Pst/PST_BKP/0%7C%7C%7C HTTP/1.1"));
     QCOMPARE(pedido.Cabecalho("Authorization"), QByteArray("Basic VEFSTkVMTzpxNCNUejdMbV1Sazk="));
     QCOMPARE(Vob_Atual.Pasta_Backup.toUtf8(), pasta);
     QCOMPARE(Metodo, TQuelvani::Normal);

@@ -83,45 +83,45 @@ void TstClienteServidor::pedidos_data()
     QTest::newRow("GET PST_BKP with an empty context")
         << get << QStringList{{}, {}, {}, u"PST_BKP"_s, {}, {}, {}, {}} << semChaves
         << semContexto
-        << QByteArray("GET /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/PST_BKP/0%7C%7C%7C HTTP/1.1");
+        << QByteArray("GET /rest/TCon_Srv_Funcoes/Pth_Pst/PST_BKP/0%7C%7C%7C HTTP/1.1");
     QTest::newRow("GET: empty parameters left out, 4 and 5 prepared, context after 5")
         << get
         << QStringList{u"a"_s, {}, u"c"_s, u"x/y|  "_s, u"null"_s, u"6"_s, {}, u"8"_s}
         << semChaves << contexto
-        << QByteArray("GET /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/a/c/x~y%7C''/"
+        << QByteArray("GET /rest/TCon_Srv_Funcoes/Pth_Pst/a/c/x~y%7C''/"
                       "null_%7C12%7CT1%7CJos%C3%A9%7CT2/6/8 HTTP/1.1");
     QTest::newRow("GET: the context is sent as it is")
         << get << QStringList{{}, {}, {}, {}, u"5%"_s, {}, {}, {}} << semChaves
         << QStringList{u"-3"_s, u"a/b"_s, u"null"_s, u"50%"_s}
-        << QByteArray("GET /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/5%C2%B4%7C-3%7Ca/b%7Cnull%7C"
+        << QByteArray("GET /rest/TCon_Srv_Funcoes/Pth_Pst/5%C2%B4%7C-3%7Ca/b%7Cnull%7C"
                       "50%25 HTTP/1.1");
     QTest::newRow("GET: ? # and % of a parameter stay inside the path")
         << get << QStringList{u"a?b#c%20"_s, {}, {}, {}, {}, {}, {}, {}} << semChaves
         << semContexto
-        << QByteArray("GET /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/a%3Fb%23c%2520/0%7C%7C%7C "
+        << QByteArray("GET /rest/TCon_Srv_Funcoes/Pth_Pst/a%3Fb%23c%2520/0%7C%7C%7C "
                       "HTTP/1.1");
     QTest::newRow("DELETE with both keys")
         << del << QStringList{u"1"_s, {}, {}, u"P/4"_s, u"P5"_s, u"Item"_s, {}, {}}
         << QStringList{u"K1"_s, u"K2"_s} << semContexto
-        << QByteArray("DELETE /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/Item/K1%7CK2/P~4/"
+        << QByteArray("DELETE /rest/TCon_Srv_Funcoes/Pth_Pst/Item/K1%7CK2/P~4/"
                       "P5%7C0%7C%7C%7C HTTP/1.1");
     QTest::newRow("DELETE with keys keeps an empty parameter 4")
         << del << QStringList{{}, {}, {}, {}, {}, u"Item"_s, {}, {}}
         << QStringList{u"K1"_s, u"K2"_s} << contexto
-        << QByteArray("DELETE /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/Item/K1%7CK2//"
+        << QByteArray("DELETE /rest/TCon_Srv_Funcoes/Pth_Pst/Item/K1%7CK2//"
                       "12%7CT1%7CJos%C3%A9%7CT2 HTTP/1.1");
     QTest::newRow("DELETE without a second key starts at parameter 5")
         << del << QStringList{{}, {}, {}, {}, u"P5"_s, u"Item"_s, {}, {}}
         << QStringList{u"K1"_s, QString()} << semContexto
-        << QByteArray("DELETE /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/Item/P5%7C0%7C%7C%7C "
+        << QByteArray("DELETE /rest/TCon_Srv_Funcoes/Pth_Pst/Item/P5%7C0%7C%7C%7C "
                       "HTTP/1.1");
     QTest::newRow("PUT to parameter 6, the rest unused")
         << Ordinal(TQuelvani::Incluir)
         << QStringList{u"1"_s, {}, {}, u"P4"_s, u"P5"_s, u"Lote"_s, {}, {}} << semChaves
-        << contexto << QByteArray("PUT /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/Lote HTTP/1.1");
+        << contexto << QByteArray("PUT /rest/TCon_Srv_Funcoes/Pth_Pst/Lote HTTP/1.1");
     QTest::newRow("POST without parameter 6")
         << Ordinal(TQuelvani::Alterar) << QStringList(8) << semChaves << contexto
-        << QByteArray("POST /datasnap/rest/TCon_Srv_Funcoes/Pth_Pst/ HTTP/1.1");
+        << QByteArray("POST /rest/TCon_Srv_Funcoes/Pth_Pst/ HTTP/1.1");
 }
 
 void TstClienteServidor::pedidos()
@@ -294,7 +294,7 @@ void TstClienteServidor::servidorInacessivel_data()
     QTest::newRow("server down: connection refused") << QString() << false
                                                      << Servidor_Nao_Encontrado;
     QTest::newRow("host name that does not resolve")
-        << u"http://quelvani-inexistente.invalid:8080/datasnap/rest/"_s << false
+        << u"http://quelvani-inexistente.invalid:8080/rest/"_s << false
         << Servidor_Nao_Encontrado;
     QTest::newRow("server that never answers: read time-out") << QString() << true
                                                               << Servidor_Nao_Encontrado;

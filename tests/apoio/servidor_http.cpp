@@ -33,7 +33,7 @@ void ServidorHttp::Para() { servidor_.close(); }
 
 QString ServidorHttp::Url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/datasnap/rest/").arg(Porta());
+    return QStringLiteral("http://127.0.0.1:%1/rest/").arg(Porta());
 }
 
 void ServidorHttp::Responde(const QByteArray &corpo, int status, const QByteArray &motivo,
