@@ -100,6 +100,8 @@ void Consulta::executa(bool selecao)
     query_ = QSqlQuery(dm_.Conexao());
     query_.setForwardOnly(true);
     query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (dm_.Ao_Enviar)
+        dm_.Ao_Enviar(Texto_SQL());
     if (!query_.exec(dm_.Texto_Para_Servidor(Texto_SQL()))) {
         const QString erro = Texto_Erro_Banco(query_.lastError());
         query_ = QSqlQuery();
