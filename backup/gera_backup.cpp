@@ -1,5 +1,7 @@
 #include "backup/gera_backup.h"
 
+#include "backup/cliente_servidor.h"
+#include "backup/texto_servidor.h"
 #include "data/data_module.h"
 #include "shared/arquivo_texto.h"
 #include "shared/excecao.h"
@@ -37,6 +39,19 @@ QString pastaDoParametroGeral()
     q.Abre();
     // Left open, as every user of the shared query leaves it; no row reads as empty.
     return q.FieldByName(u"PST_BKP"_s).AsString() + u"\\Quelvani\\"_s;
+}
+
+// The main program's folder, kept by the application server in the server's spelling.
+QString pastaDoServidor()
+{
+    Caminho_Servidor = u"TCon_Srv_Funcoes/Pth_Pst"_s;
+    Parametros_Servidor[4] = u"PST_BKP"_s;
+    const QJsonArray resposta = Chama_Servidor();
+    // An empty reply is a failed call: report the client's reason, not a missing element.
+    if (resposta.isEmpty())
+        throw Excecao(Msg_Erro);
+    Vob_Atual = JsonToVob(resposta.at(0));
+    return Troca_Caracteres(Vob_Atual.Pasta_Backup, u"Devolver"_s) + u"\\Quelvani\\"_s;
 }
 
 // One regeneration: the work values, the file being written and the one text file that
@@ -107,9 +122,7 @@ QString Pasta_Backup_Do_Modulo(const QString &modulo)
     if (Acesso_Suporte)
         return u"C:\\Bases\\"_s;
     if (modulo == Nome_Principal)
-        // The main program asks the application server; its client is not part of this
-        // tool yet, so fail visibly rather than write scripts to a made-up folder.
-        throw Excecao(u"Consulta da pasta de backup ao servidor de aplicação não disponível"_s);
+        return pastaDoServidor();
     if (modulo == Nome_Modulo)
         return pastaDoParametroGeral();
     return QString();

@@ -110,6 +110,8 @@ void Consulta::executa(bool selecao)
     query_.setForwardOnly(true);
     query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString textoServidor = dm_.Texto_Para_Servidor(texto);
+    if (dm_.Ao_Enviar)
+        dm_.Ao_Enviar(texto);
     diario().Inicio_Comando(texto, textoServidor);
     if (!query_.exec(textoServidor)) {
         const QString erro = Texto_Erro_Banco(query_.lastError());

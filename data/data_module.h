@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Owns the program's one connection to the suite's database and the shared queries. The
 // connection opens on the first query and stays open until the module is destroyed.
@@ -25,6 +26,10 @@ public:
     void Garante_Conexao();
     // The statement as the server behind the connection must receive it.
     QString Texto_Para_Servidor(const QString &sql) const;
+
+    // Called with each statement as the tool writes it, before it goes to the server (a
+    // release's plan, tests).
+    std::function<void(const QString &)> Ao_Enviar;
 
     Consulta fdqry_Temp;
     Consulta fdqry_Auxiliar;

@@ -73,18 +73,117 @@ QStringList Preparacao_Sessao_PostgreSQL()
     };
 }
 
+namespace {
+
+using Re = QRegularExpression;
+
+// A statement cut into code and string literals, so that rewrites never touch a quoted text.
+struct Trecho {
+    QString texto;
+    bool literal = false;
+};
+
+QList<Trecho> trechos(const QString &sql)
+{
+    QList<Trecho> partes;
+    qsizetype inicio = 0;
+    while (inicio < sql.size()) {
+        const qsizetype aspa = sql.indexOf(QLatin1Char('\''), inicio);
+        if (aspa < 0) {
+            partes.append({sql.mid(inicio), false});
+            break;
+        }
+        if (aspa > inicio)
+            partes.append({sql.mid(inicio, aspa - inicio), false});
+        // A doubled quote stays inside the literal.
+        qsizetype fim = aspa + 1;
+        for (;;) {
+            fim = sql.indexOf(QLatin1Char('\''), fim);
+            if (fim < 0 || fim + 1 >= sql.size() || sql.at(fim + 1) != QLatin1Char('\''))
+                break;
+            fim += 2;
+        }
+        fim = fim < 0 ? sql.size() : fim + 1;
+        partes.append({sql.mid(aspa, fim - aspa), true});
+        inicio = fim;
+    }
+    return partes;
+}
+
+QString junta(const QList<Trecho> &partes)
+{
+    QString sql;
+    for (const Trecho &parte : partes)
+        sql += parte.texto;
+    return sql;
+}
+
+// Oracle's type names in PostgreSQL's: Oracle's DATE keeps the time of day, to the second.
+QString tiposPostgreSQL(const QString &codigo)
+{
+    static const Re varchar2(QStringLiteral(R"(\bvarchar2\b)"), Re::CaseInsensitiveOption);
+    static const Re number(QStringLiteral(R"(\bnumber\b)"), Re::CaseInsensitiveOption);
+    static const Re date(QStringLiteral(R"(\bdate\b)"), Re::CaseInsensitiveOption);
+    QString texto = codigo;
+    texto.replace(varchar2, QStringLiteral("varchar"));
+    texto.replace(number, QStringLiteral("numeric"));
+    texto.replace(date, QStringLiteral("timestamp(0)"));
+    return texto;
+}
+
+// Oracle's LIKE has no escape character unless one is named; PostgreSQL's has the backslash.
+void likeSemEscape(QList<Trecho> &partes)
+{
+    static const Re like(QStringLiteral(R"(\blike\s*$)"), Re::CaseInsensitiveOption);
+    static const Re escape(QStringLiteral(R"(^\s*escape\b)"), Re::CaseInsensitiveOption);
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        if (partes.at(i).literal || !partes.at(i + 1).literal || !like.match(partes.at(i).texto).hasMatch())
+            continue;
+        const bool temEscape = i + 2 < partes.size() && !partes.at(i + 2).literal
+                               && escape.match(partes.at(i + 2).texto).hasMatch();
+        if (!temEscape)
+            partes.insert(i + 2, {QStringLiteral(" escape ''"), true});
+    }
+}
+
+QString aspas(const QString &texto)
+{
+    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"))
+           + QLatin1Char('\'');
+}
+
+} // namespace
+
 QString Reescreve_Para_PostgreSQL(const QString &sql)
 {
-    using Re = QRegularExpression;
     static const Re dropPurge(QStringLiteral(R"(^\s*(drop\s+table\s+\S+)\s+purge\s*$)"),
                               Re::CaseInsensitiveOption);
     static const Re rename(QStringLiteral(R"(^\s*rename\s+(\S+)\s+to\s+(\S+)\s*$)"),
                            Re::CaseInsensitiveOption);
+    static const Re modify(QStringLiteral(R"(^\s*alter\s+table\s+(\S+)\s+modify\s+(\S+)\s+(.*?)\s*$)"),
+                           Re::CaseInsensitiveOption | Re::DotMatchesEverythingOption);
+    static const Re sequencia(QStringLiteral(R"(^\s*create\s+sequence\s)"), Re::CaseInsensitiveOption);
+    static const Re opcoesSequencia(QStringLiteral(R"(\s+(nocache|noorder|order)\b)"),
+                                    Re::CaseInsensitiveOption);
+    static const Re ddl(QStringLiteral(R"(^\s*(create|alter)\s+table\s)"), Re::CaseInsensitiveOption);
 
     if (const auto m = dropPurge.match(sql); m.hasMatch())
         return m.captured(1);
     // ALTER TABLE ... RENAME TO also renames a sequence.
     if (const auto m = rename.match(sql); m.hasMatch())
         return QStringLiteral("alter table %1 rename to %2").arg(m.captured(1), m.captured(2));
-    return sql;
+    // Oracle's rules for changing a column's type live in a function of the stand-in.
+    if (const auto m = modify.match(sql); m.hasMatch())
+        return QStringLiteral("select oracle_modify(%1, %2, %3)")
+            .arg(aspas(m.captured(1)), aspas(m.captured(2)), aspas(tiposPostgreSQL(m.captured(3))));
+    if (sequencia.match(sql).hasMatch())
+        return QString(sql).replace(opcoesSequencia, QString()).trimmed();
+
+    QList<Trecho> partes = trechos(sql);
+    const bool definicao = ddl.match(sql).hasMatch();
+    for (Trecho &parte : partes)
+        if (definicao && !parte.literal)
+            parte.texto = tiposPostgreSQL(parte.texto);
+    likeSemEscape(partes);
+    return junta(partes);
 }

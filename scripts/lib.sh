@@ -113,14 +113,23 @@ standin_psql() {
         -qAt -v ON_ERROR_STOP=1 "$@"
 }
 
+# standin_compat DB: what makes DB take Oracle's statements and only a superuser may
+# declare (fixtures/oracle_compat.sql; it may run again on the same database).
+standin_compat() {
+    como_dono "$PG_BIN/psql" -h "$QUELVANI_PG_DIR/pg" -p "$QUELVANI_PG_PORT" -U postgres -d "$1" \
+        -qAt -v ON_ERROR_STOP=1 <"$RAIZ_PROJETO/fixtures/oracle_compat.sql" >/dev/null
+}
+
 # standin_cria_demo DB: creates DB with the suite's tables and demo data unless it exists.
 standin_cria_demo() {
     local banco=$1
     if standin_psql postgres -c "select 1 from pg_database where datname = '$banco'" | grep -q 1; then
+        standin_compat "$banco"
         return 0
     fi
     msg "creating the demo installation (database $banco)"
     standin_psql postgres -c "create database $banco"
     standin_psql "$banco" -c 'create schema "TARNELO" authorization "TARNELO"'
+    standin_compat "$banco"
     standin_psql "$banco" -f "$RAIZ_PROJETO/fixtures/suite.sql" >/dev/null
 }

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <sys/stat.h>
@@ -195,6 +196,93 @@ bool Arquivo_Existe(const QString &caminhoWindows)
 
 namespace {
 
+bool temCuringa(const QString &nome)
+{
+    return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?'));
+}
+
+void excluiArquivo(const QString &caminhoWindows)
+{
+    // Windows names cannot hold wildcards: such a path names no file, whatever POSIX
+    // would find under it.
+    if (temCuringa(caminhoWindows))
+        throw EArquivo(QStringLiteral("Nome de arquivo inválido: %1").arg(caminhoWindows));
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    if (::unlink(local.constData()) != 0)
+        throw EArquivo(mensagemSistema(errno));
+}
+
+void renomeiaArquivo(const QString &antigo, const QString &novo)
+{
+    const QByteArray de = QFile::encodeName(Caminho_Local(antigo));
+    const QByteArray para = QFile::encodeName(Caminho_Local(novo));
+    if (temCuringa(novo))
+        throw EArquivo(QStringLiteral("Nome de arquivo inválido: %1").arg(novo));
+    // The kernel refuses to replace an existing target (files and folders alike).
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw EArquivo(mensagemSistema(errno));
+    // File systems without that flag: a hard link fails when the target exists.
+    if (::link(de.constData(), para.constData()) != 0)
+        throw EArquivo(mensagemSistema(errno));
+    if (::unlink(de.constData()) != 0) {
+        const int erro = errno;
+        ::unlink(para.constData());
+        throw EArquivo(mensagemSistema(erro));
+    }
+}
+
+// A name against a pattern as the Windows file search compares them: `*` any run of
+// characters, `?` one character, without regard to case; a final ".*" also matches a name
+// without an extension.
+bool casaNome(QStringView nome, QStringView padrao)
+{
+    if (padrao.isEmpty())
+        return nome.isEmpty();
+    const QChar p = padrao.front();
+    if (p == QLatin1Char('*')) {
+        for (qsizetype i = 0; i <= nome.size(); ++i)
+            if (casaNome(nome.mid(i), padrao.mid(1)))
+                return true;
+        return false;
+    }
+    if (padrao == QStringLiteral(".*") && !nome.contains(QLatin1Char('.')))
+        return true;
+    if (nome.isEmpty())
+        return false;
+    if (p != QLatin1Char('?') && nome.front().toCaseFolded() != p.toCaseFolded())
+        return false;
+    return casaNome(nome.mid(1), padrao.mid(1));
+}
+
+} // namespace
+
+QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
+{
+    // A plan does not depend on what this computer's disk holds.
+    if (Plano_Ativo())
+        return {};
+    QList<Arquivo_Encontrado> encontrados;
+    const qsizetype barra = std::max(caminhoWindows.lastIndexOf(QLatin1Char('\\')),
+                                     caminhoWindows.lastIndexOf(QLatin1Char('/')));
+    const QString padrao = caminhoWindows.mid(barra + 1);
+    if (padrao.isEmpty())
+        return encontrados;
+    const QString pasta = barra < 0 ? QStringLiteral(".") : Caminho_Local(caminhoWindows.left(barra + 1));
+    const QDir dir(pasta);
+    // Hidden and system entries too, and broken links: every name the folder holds.
+    const QFileInfoList entradas = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entrada : entradas)
+        if (casaNome(entrada.fileName(), padrao))
+            encontrados.append({entrada.fileName(), entrada.isDir()});
+    return encontrados;
+}
+
+namespace {
+
 // A file operation goes into the run's journal, done or refused; in plan mode it is only
 // recorded.
 template <typename Operacao>
@@ -209,27 +297,6 @@ void registraArquivo(const QString &acao, Operacao &&operacao)
         throw;
     }
     diario().Evento(acao);
-}
-
-void excluiArquivo(const QString &caminhoWindows)
-{
-    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
-    if (::unlink(local.constData()) != 0)
-        throw EArquivo(mensagemSistema(errno));
-}
-
-void renomeiaArquivo(const QString &antigo, const QString &novo)
-{
-    const QByteArray de = QFile::encodeName(Caminho_Local(antigo));
-    const QByteArray para = QFile::encodeName(Caminho_Local(novo));
-    // A hard link fails when the target exists, so the rename never replaces a file.
-    if (::link(de.constData(), para.constData()) != 0)
-        throw EArquivo(mensagemSistema(errno));
-    if (::unlink(de.constData()) != 0) {
-        const int erro = errno;
-        ::unlink(para.constData());
-        throw EArquivo(mensagemSistema(erro));
-    }
 }
 
 } // namespace

@@ -276,9 +276,6 @@ void TstGeraBackup::falhas_data()
     QTest::newRow("unknown company text")
         << QString() << false << manutencao << u"Abc"_s
         << u"\r\n\r\nParâmetro - StrToTQuelvani: 'Parâmetro Inválido: '"_s;
-    QTest::newRow("main program needs the application server")
-        << QString() << false << Nome_Principal << u"Pomarella"_s
-        << u"\r\n\r\nConsulta da pasta de backup ao servidor de aplicação não disponível"_s;
     QTest::newRow("quote in PST_BKP would leave the quoted path")
         << u"update PRM_GER set PST_BKP = 'D:\\Cop\"ias'"_s << false << manutencao
         << u"Pomarella"_s

@@ -96,6 +96,65 @@ private Q_SLOTS:
         QVERIFY(!Arquivo_Existe(QStringLiteral("C:\\pasta")));
     }
 
+    void renomeiaPastaSemSubstituir()
+    {
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("velha")));
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("ocupada")));
+        escreve(raiz.filePath(QStringLiteral("velha/x.txt")), "X");
+        QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\velha"),
+                                                            QStringLiteral("C:\\ocupada")));
+        Renomeia_Arquivo(QStringLiteral("C:\\velha"), QStringLiteral("C:\\nova"));
+        QCOMPARE(le(raiz.filePath(QStringLiteral("nova/x.txt"))), QByteArray("X"));
+    }
+
+    void curingasNaoSaoNomes()
+    {
+        // A name with wildcards names no file on Windows, even where POSIX has one.
+        escreve(raiz.filePath(QStringLiteral("*.txt")), "E");
+        escreve(raiz.filePath(QStringLiteral("a.txt")), "A");
+        QVERIFY_THROWS_EXCEPTION(EArquivo, Exclui_Arquivo(QStringLiteral("C:\\*.txt")));
+        QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\a.txt"),
+                                                            QStringLiteral("C:\\?.txt")));
+        QCOMPARE(le(raiz.filePath(QStringLiteral("*.txt"))), QByteArray("E"));
+        QCOMPARE(le(raiz.filePath(QStringLiteral("a.txt"))), QByteArray("A"));
+    }
+
+    void procuraArquivos_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QStringList>("nomes"); // folders end in '/'
+        const auto l = [](std::initializer_list<const char *> nomes) {
+            QStringList lista;
+            for (const char *nome : nomes)
+                lista << QString::fromLatin1(nome);
+            return lista;
+        };
+        QTest::newRow("one file, any case") << "C:\\Rel\\rel.txt" << l({"REL.TXT"});
+        QTest::newRow("star") << "C:\\Rel\\*.txt" << l({".oculto.txt", "REL.TXT", "rel2.Txt"});
+        QTest::newRow("question mark is one character") << "C:\\Rel\\REL?.TXT" << l({"rel2.Txt"});
+        QTest::newRow("star dot star takes names without a dot")
+            << "C:\\Rel\\*.*" << l({".oculto.txt", "LEIAME", "REL.TXT", "rel2.Txt", "SUB/"});
+        QTest::newRow("fragment between stars") << "C:\\Rel\\*EL*" << l({"REL.TXT", "rel2.Txt"});
+        QTest::newRow("folders too") << "C:\\Rel\\s*" << l({"SUB/"});
+        QTest::newRow("no match") << "C:\\Rel\\*.doc" << QStringList();
+        QTest::newRow("missing folder") << "C:\\Nao\\*" << QStringList();
+        QTest::newRow("empty path") << "" << QStringList();
+        QTest::newRow("folder without a name") << "C:\\Rel\\" << QStringList();
+    }
+
+    void procuraArquivos()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(QStringList, nomes);
+        QDir(raiz.path()).mkpath(QStringLiteral("Rel/SUB"));
+        for (const char *nome : {"REL.TXT", "rel2.Txt", ".oculto.txt", "LEIAME"})
+            escreve(raiz.filePath(QStringLiteral("Rel/") + QLatin1String(nome)), "x");
+        QStringList achados;
+        for (const Arquivo_Encontrado &a : Procura_Arquivos(caminho))
+            achados << a.nome + (a.pasta ? QStringLiteral("/") : QString());
+        QCOMPARE(achados, nomes);
+    }
+
     void encerraArvoreDeProcessos()
     {
         // A shell with a child and a grandchild, as a client that started helpers.

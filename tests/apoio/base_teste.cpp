@@ -36,6 +36,11 @@ BaseTeste::BaseTeste()
                  .arg(QCoreApplication::applicationPid());
     psql(QStringLiteral("postgres"), QStringLiteral("drop database if exists %1").arg(banco_));
     psql(QStringLiteral("postgres"), QStringLiteral("create database %1").arg(banco_));
+    // What makes the stand-in take Oracle's statements and needs a superuser (casts).
+    QFile compat(qEnvironmentVariable("MANUTENCAO_COMPAT"));
+    if (!compat.open(QIODevice::ReadOnly))
+        throw std::runtime_error("MANUTENCAO_COMPAT is not readable");
+    psql(banco_, QString::fromUtf8(compat.readAll()), true);
 
     Escreve_Config_Odbc(odbc_.path(), porta_, banco_);
     qputenv("ODBCSYSINI", QFile::encodeName(odbc_.path()));
@@ -68,17 +73,20 @@ void BaseTeste::Recria(bool comTabelas)
 
 QString BaseTeste::Sql(const QString &sql) const { return psql(banco_, sql); }
 
-QString BaseTeste::psql(const QString &banco, const QString &sql) const
+QString BaseTeste::psql(const QString &banco, const QString &sql, bool superusuario) const
 {
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("VELQUOR"));
     processo.setProcessEnvironment(ambiente);
+    // The superuser logs in through the server's socket, which trusts local users.
+    const QString servidor = superusuario ? qEnvironmentVariable("QUELVANI_PG_DIR") + QStringLiteral("/pg")
+                                          : QStringLiteral("127.0.0.1");
+    const QString usuario = superusuario ? QStringLiteral("postgres") : QStringLiteral("TARNELO");
     processo.start(QStringLiteral("psql"),
-                   {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                    QString::number(porta_), QStringLiteral("-U"), QStringLiteral("TARNELO"),
-                    QStringLiteral("-d"), banco, QStringLiteral("-qAtX"), QStringLiteral("-v"),
-                    QStringLiteral("ON_ERROR_STOP=1")});
+                   {QStringLiteral("-h"), servidor, QStringLiteral("-p"), QString::number(porta_),
+                    QStringLiteral("-U"), usuario, QStringLiteral("-d"), banco,
+                    QStringLiteral("-qAtX"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")});
     processo.write(sql.toUtf8());
     processo.closeWriteChannel();
     if (!processo.waitForFinished(120000) || processo.exitCode() != 0)

@@ -27,7 +27,7 @@ public:
 
 private:
     BaseTeste();
-    QString psql(const QString &banco, const QString &sql) const;
+    QString psql(const QString &banco, const QString &sql, bool superusuario = false) const;
 
     int porta_ = 0;
     QString banco_;
