@@ -5,6 +5,7 @@
 #include "shared/plano.h"
 #include "shared/plataforma.h"
 #include "update/operacoes_esquema.h"
+#include "update/fases.h"
 #include "update/release.h"
 
 #include <QDir>
@@ -24,6 +25,57 @@ const QString planoAtual = QStringLiteral(
     "  passo 50:\n"
     "    update etq set prf=(select coalesce(prf, 1) from etq_pso where cod=ent_nfp_cod and "
     "seq=ent_pso_seq) where sta<>'Gerada' and prf is null\n");
+
+// Every phase but 18 switched on, each with an entry or two: what the plan prints for each
+// kind of step.
+Release releaseTodasAsFases()
+{
+    Release r;
+    r.nome = QStringLiteral("todas");
+    for (int fase = 1; fase <= Quantidade_Fases; ++fase)
+        r.fases[static_cast<std::size_t>(fase - 1)] = fase != 18 && Fase_Disponivel(fase);
+    r.renomeia_tabelas = {{.passo = 10, .Tab_Ant = QStringLiteral("CXA_ANT"), .Tab_Nov = QStringLiteral("CXA"),
+                           .Cpo_Chv = QStringLiteral("COD")}};
+    r.renomeia_sequencias = {{.passo = 20, .Seq_Ant = QStringLiteral("SEQ_CXA_ANT"),
+                              .Seq_Nov = QStringLiteral("SEQ_CXA")}};
+    r.renomeia_campos = {{.passo = 30, .Tab = QStringLiteral("CXA"), .Cpo_Ant = QStringLiteral("NOM"),
+                          .Cpo_Nov = QStringLiteral("DSC"), .Cpo_Chv = QStringLiteral("COD"),
+                          .Recria_PK = true}};
+    r.altera_campos = {{.passo = 40, .Tab = QStringLiteral("CXA"), .Cpo = QStringLiteral("PSO"),
+                        .Tip_Ant = QStringLiteral("VARCHAR2"), .Tam_Ant = QStringLiteral("10"),
+                        .Tip_Nov = QStringLiteral("NUMBER"), .Tam_Nov = QStringLiteral("10,2"),
+                        .Cpo_Chv = QStringLiteral("COD"), .Recria_PK = true}};
+    r.cria_tabelas = {{.passo = 50, .Tab = QStringLiteral("CLB"),
+                       .Def_Cpo = QStringLiteral("COD NUMBER (5) not null, NOM VARCHAR2(30)"),
+                       .Cpo_Chv = QStringLiteral("COD")}};
+    r.cria_sequencias = {{.passo = 60, .Tab = QStringLiteral("EMB"), .Cpo = QStringLiteral("NUM"),
+                          .Seq = QStringLiteral("SEQ_EMB")}};
+    r.cria_campos_final = {{.passo = 70, .Tab = QStringLiteral("CXA"), .Cpo = QStringLiteral("ATV"),
+                            .Tip = QStringLiteral("VARCHAR2"), .Tam = QStringLiteral("3"),
+                            .Vlr = QStringLiteral("Sim")}};
+    r.reordena_campos = {{.passo = 80, .Tab = QStringLiteral("EMB"),
+                          .Def_Cpo = QStringLiteral("DSC VARCHAR2 (30), NUM NUMBER (9) not null"),
+                          .Lst_Cpo = QStringLiteral("NUM, DSC"), .Cpo_Chv = QStringLiteral("NUM")}};
+    r.exclui_tabelas = {{.passo = 5, .Tab = QStringLiteral("VELHA")}};
+    r.exclui_sequencias = {{.passo = 6, .Seq = QStringLiteral("SEQ_VELHA")}};
+    r.exclui_campos = {{.passo = 90, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("DAT")}};
+    r.exclui_arquivos = {{.passo = 1, .Arq = QStringLiteral("C:\\Quelvani\\Rel\\APAGA.TXT")}};
+    r.renomeia_arquivos = {{.passo = 3, .Pst = QStringLiteral("C:\\Quelvani\\Rel\\"), .Trc = QStringLiteral("REL"),
+                            .Str_Ant = QStringLiteral("."), .Str_Nov = QStringLiteral("BAK")}};
+    r.substitui_strings = {{.passo = 100, .Tab = QStringLiteral("EMB"), .Cpo = QStringLiteral("DSC"),
+                            .Cpo_Chv = QStringLiteral("NUM"), .Cnd = QStringLiteral("NUM = 57"),
+                            .Str_Ant = QStringLiteral("embalagem"), .Str_Nov = QStringLiteral("Caixa"),
+                            .Cnd_Atu = QStringLiteral("NUM = 57")}};
+    r.exclui_telas = {{.passo = 4, .Num_Tel = 512}};
+    r.onde_usa_campos = {{.passo = 2, .Cpo = QStringLiteral("PRF")}};
+    return r;
+}
+
+QString lido(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 struct Saida {
     QString texto;
@@ -49,6 +101,20 @@ class TestePlano : public QObject
 
 private Q_SLOTS:
     void planoDestaRelease() { QCOMPARE(Texto_Plano(Release_Atual()), planoAtual); }
+
+    // Every kind of step, in the order a run takes them; the expected text is kept beside
+    // the test (MANUTENCAO_REGRAVA=1 writes it anew, to be read before it is committed).
+    void planoDeTodasAsFases()
+    {
+        const QString plano = Texto_Plano(releaseTodasAsFases());
+        const QString arquivo = QStringLiteral(MANUTENCAO_DADOS "/plano_todas_as_fases.txt");
+        if (qEnvironmentVariableIsSet("MANUTENCAO_REGRAVA")) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(plano.toUtf8());
+        }
+        QCOMPARE(plano, lido(arquivo));
+    }
 
     void releaseQueValidaVersao()
     {
