@@ -32,6 +32,19 @@ constexpr Fase fases[Quantidade_Fases] = {
     &Atualizador::Onde_Usa_Campos,   &Atualizador::Diferenca_Estoque_Romaneio,
 };
 
+QString textoDaExcecao(const std::exception_ptr &excecao)
+{
+    try {
+        std::rethrow_exception(excecao);
+    } catch (const Excecao &e) {
+        return e.Message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
 } // namespace
 
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
@@ -98,18 +111,14 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
     if (!Acesso_Suporte)
         plataforma().BlockInput(true);
     try {
-        try {
-            for (Fase fase : fases)
-                if (!Erro)
-                    (this->*fase)();
-        } catch (const Excecao &e) {
-            Erro = true;
-            Num_Err = Num_Err + quebra + e.Message();
-        }
+        for (Fase fase : fases)
+            if (!Erro)
+                (this->*fase)();
     } catch (...) {
-        // Any other failure still releases the input and reports before it goes on.
-        Fecha_Execucao(textoVersaoFutura);
-        throw;
+        // Whatever escapes a phase, of the application's own class or not, is the run's
+        // failure: reported as one, never followed by the version stamp.
+        Erro = true;
+        Num_Err = Num_Err + quebra + textoDaExcecao(std::current_exception());
     }
     Fecha_Execucao(textoVersaoFutura);
 }
