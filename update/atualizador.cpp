@@ -32,19 +32,6 @@ constexpr Fase fases[Quantidade_Fases] = {
     &Atualizador::Onde_Usa_Campos,   &Atualizador::Diferenca_Estoque_Romaneio,
 };
 
-QString textoDaExcecao(const std::exception_ptr &excecao)
-{
-    try {
-        std::rethrow_exception(excecao);
-    } catch (const Excecao &e) {
-        return e.Message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
-}
-
 } // namespace
 
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
@@ -118,7 +105,7 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         // Whatever escapes a phase, of the application's own class or not, is the run's
         // failure: reported as one, never followed by the version stamp.
         Erro = true;
-        Num_Err = Num_Err + quebra + textoDaExcecao(std::current_exception());
+        Num_Err = Num_Err + quebra + Texto_Da_Excecao(std::current_exception());
     }
     Fecha_Execucao(textoVersaoFutura);
 }

@@ -274,12 +274,11 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
         // form stays open for another try.
         Mostra_Dialogo(TipoDialogo::Erro, e.Message(), {BotaoDialogo::OK});
         return;
-    } catch (const std::exception &e) {
+    } catch (...) {
         // Anything else that got through the closing steps is reported; the run is over
         // all the same and the form closes.
-        Mostra_Dialogo(TipoDialogo::Erro, QString::fromLocal8Bit(e.what()), {BotaoDialogo::OK});
-    } catch (...) {
-        Mostra_Dialogo(TipoDialogo::Erro, QStringLiteral("Erro desconhecido."), {BotaoDialogo::OK});
+        Mostra_Dialogo(TipoDialogo::Erro, Texto_Da_Excecao(std::current_exception()),
+                       {BotaoDialogo::OK});
     }
     close();
 }
