@@ -133,7 +133,9 @@ private Q_SLOTS:
         Testa_Usu_Log = true; // what a release with the logged-users test would set
         DialogosGravados dialogos;
         Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
-                                   [] { throw EBancoDados(QStringLiteral("USU_LOG sumiu")); });
+                                   [](std::unique_ptr<QWidget> &) {
+                                       throw EBancoDados(QStringLiteral("USU_LOG sumiu"));
+                                   });
         QVERIFY(!inicio.executaLaco);
         QVERIFY(Erro_Usu_Log);
         QCOMPARE(dialogos.Pedidos().size(), 1);
@@ -159,7 +161,7 @@ private Q_SLOTS:
         bool mostrada = false;
         DialogosGravados dialogos;
         Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
-                                   [&] { mostrada = true; });
+                                   [&](std::unique_ptr<QWidget> &) { mostrada = true; });
         QVERIFY(inicio.executaLaco);
         QCOMPARE(Acesso_Suporte, suporte);
         QCOMPARE(mostrada, !suporte);
