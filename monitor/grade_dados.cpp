@@ -22,7 +22,10 @@ public:
 protected:
     void paintSection(QPainter *p, const QRect &retangulo, int linha) const override
     {
+        // The style leaves its own clipping behind: keep it to the section's painting.
+        p->save();
         QHeaderView::paintSection(p, retangulo, linha);
+        p->restore();
         if (linha != grade_->currentIndex().row())
             return;
         p->save();

@@ -420,6 +420,25 @@ private Q_SLOTS:
         QVERIFY(!tela.Fechou_Tela);
     }
 
+    // The arrow beside the rows points at the current one and follows it.
+    void indicadorDaLinhaAtual()
+    {
+        Tfrm_Usu_Log tela(*modulo);
+        mostra(tela);
+        const QHeaderView *indicador = tela.dbgrd->verticalHeader();
+        const auto seta = [&](int linha) {
+            const QImage imagem = indicador->viewport()->grab().toImage();
+            const QPoint centro(indicador->width() / 2,
+                                indicador->sectionViewportPosition(linha) + indicador->sectionSize(linha) / 2);
+            return qGray(imagem.pixel(centro)) < 80;
+        };
+        QVERIFY(seta(0));
+        QVERIFY(!seta(1));
+        QTest::keyClick(tela.dbgrd, Qt::Key_Down);
+        QVERIFY(!seta(0));
+        QVERIFY(seta(1));
+    }
+
     void destacaFoco()
     {
         QWidget form;

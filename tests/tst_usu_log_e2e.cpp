@@ -55,6 +55,10 @@ private Q_SLOTS:
         const QString tela = programa.Espera_Janela(tituloTela);
         QVERIFY2(!tela.isEmpty(), qPrintable(programa.Saida()));
         QVERIFY(!programa.Janela_Visivel(tituloForm));
+        // A picture of the dialog when asked for (README: screenshots).
+        const QString captura = qEnvironmentVariable("MANUTENCAO_CAPTURA_USU_LOG");
+        if (!captura.isEmpty())
+            Executa(QStringLiteral("import"), {QStringLiteral("-window"), tela, captura});
 
         QStringList linhas;
         for (int i = 0; i < 5; ++i) {
