@@ -66,7 +66,7 @@ void Tfrm_Usu_Log::criaComponentes()
 {
     setWindowTitle(QStringLiteral("003 - Usuários Logados"));
     setFixedSize(489, 377);
-    // The suite's small dialog font: a seven-digit identifier fits its 45-pixel column.
+    // The suite's small dialog font: a six-digit identifier fits its 45-pixel column.
     setFont(QFont(QStringLiteral("Arial"), 8));
 
     pnl_Sair = new QWidget(this);

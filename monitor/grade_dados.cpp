@@ -33,7 +33,8 @@ protected:
         p->setPen(Qt::NoPen);
         p->setBrush(Qt::black);
         const QPointF c = QRectF(retangulo).center();
-        p->drawPolygon(QPolygonF({c + QPointF(-2.5, -4.5), c + QPointF(2.5, 0), c + QPointF(-2.5, 4.5)}));
+        p->drawPolygon(
+            QPolygonF({c + QPointF(-2.5, -4.5), c + QPointF(2.5, 0), c + QPointF(-2.5, 4.5)}));
         p->restore();
     }
 

@@ -15,7 +15,8 @@ struct Usuario_Logado {
     QDateTime LGN;    // the logon
 };
 
-inline const QString Sql_Usu_Log = QStringLiteral("select * from USU_LOG order by TRS desc, CPU, LGN");
+inline const QString Sql_Usu_Log =
+    QStringLiteral("select * from USU_LOG order by TRS desc, CPU, LGN");
 
 // The statement that removes one client's record: the identifier bare, the computer quoted.
 QString Sql_Exclui_Usu_Log(qint64 pid, const QString &cpu);

@@ -225,6 +225,11 @@ private Q_SLOTS:
                      Qt::Alignment(Qt::AlignCenter));
             QVERIFY(!(tela.dtsrc_Dis->index(0, c).flags() & Qt::ItemIsEditable));
         }
+        // A six-digit identifier is read whole, not elided (a wider one needs a wider column,
+        // which the user can drag).
+        const int margens = 2 * (tela.dbgrd->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        QVERIFY(tela.dbgrd->fontMetrics().horizontalAdvance(QStringLiteral("999999")) + margens + 1
+                <= tela.dbgrd->columnWidth(0));
         QCOMPARE(titulos->sectionResizeMode(0), QHeaderView::Interactive);
         QVERIFY(!titulos->isHidden());
         QVERIFY(!tela.dbgrd->verticalHeader()->isHidden()); // the row indicator
