@@ -252,3 +252,12 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
             encontrados.append({entrada.fileName(), entrada.isDir()});
     return encontrados;
 }
+
+QString Nome_Computador()
+{
+    // The host name up to its first dot, as the system's short computer name.
+    char nome[256] = {};
+    if (::gethostname(nome, sizeof(nome) - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(nome).section(QLatin1Char('.'), 0, 0).toUpper().left(15);
+}
