@@ -34,6 +34,8 @@ void relata(Inicio &inicio)
         Mensagem(274, quebra + Msg_Erro);
     if (Erro_Desconhecido)
         Mostra_Dialogo(TipoDialogo::Informacao, Msg_Erro, {BotaoDialogo::OK}, 0);
+    if (Testa_Usu_Log)
+        inicio.frm_Usu_Log.reset();
     inicio.executaLaco = !(Erro_Data_Module || Erro_Usu_Log || Erro_Desconhecido);
 }
 
@@ -41,7 +43,8 @@ void relata(Inicio &inicio)
 
 Inicio::~Inicio()
 {
-    // The window goes first, then the module with its connection.
+    // The windows go first, then the module with its connection.
+    frm_Usu_Log.reset();
     formulario.reset();
     if (dm == modulo.get())
         dm = nullptr;
@@ -93,7 +96,7 @@ Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
 
             if (Testa_Usu_Log && !Acesso_Suporte && usuariosLogados) {
                 try {
-                    usuariosLogados();
+                    usuariosLogados(inicio.frm_Usu_Log);
                 } catch (const Excecao &e) {
                     Erro_Usu_Log = true;
                     Msg_Erro = QStringLiteral("DESCRIÇÃO DO ERRO:") + quebra + quebra

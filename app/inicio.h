@@ -14,14 +14,16 @@ inline const QString Msg_Servidor = QStringLiteral("Só é permitida a execuçã
 // Creates the main window once the installation is known (its creation copies the option
 // boxes into Testa_Usu_Log and Valida_Versao).
 using Fabrica_Formulario = std::function<std::unique_ptr<QWidget>()>;
-// Creates the logged-users screen and shows it when someone is logged in; raises on failure.
-using Tela_Usuarios_Logados = std::function<void()>;
+// Creates the logged-users screen into the given place (start-up destroys it once it has
+// reported) and shows it when someone is logged in; raises on failure.
+using Tela_Usuarios_Logados = std::function<void(std::unique_ptr<QWidget> &tela)>;
 
 // What a start-up leaves behind: the data module and the main window, and whether the
 // message loop is to run (false after a failure, once its dialog was shown).
 struct Inicio {
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<QWidget> formulario;
+    std::unique_ptr<QWidget> frm_Usu_Log; // only until the report
     bool executaLaco = false;
     Inicio() = default;
     Inicio(Inicio &&) = default;

@@ -3,6 +3,7 @@
 #include "app/inicio.h"
 #include "app/linha_comando.h"
 #include "data/data_module.h"
+#include "monitor/frm_usu_log.h"
 #include "update/frm_mnt.h"
 #include "update/release.h"
 
@@ -22,5 +23,7 @@ int Programa_Manutencao(int argc, char *argv[])
         return *Trata_Linha_Comando(app.arguments(), Release_Atual(), saida, erro);
     }
     QApplication app(argc, argv);
-    return Executa_Programa(app, [] { return std::make_unique<Tfrm_Mnt>(Release_Atual(), *dm); });
+    return Executa_Programa(
+        app, [] { return std::make_unique<Tfrm_Mnt>(Release_Atual(), *dm); },
+        [](std::unique_ptr<QWidget> &tela) { Apresenta_Usu_Log(*dm, tela); });
 }

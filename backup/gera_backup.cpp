@@ -14,9 +14,17 @@ namespace {
 
 const QString Quebra = u"\r\n"_s;
 
+// The command processor expands %...% before it looks at quotes, so a percent sign of a
+// path would turn what follows into a command; doubled, it reads back as one.
+QString textoDeLoteLiteral(QString texto)
+{
+    return texto.replace(u'%', u"%%"_s);
+}
+
 QString linhaCopia(const QString &origem, const QString &destino)
 {
-    return u"COPY /y \""_s + origem + u"\" \""_s + destino + u"\""_s;
+    return u"COPY /y \""_s + textoDeLoteLiteral(origem) + u"\" \""_s + textoDeLoteLiteral(destino)
+           + u"\""_s;
 }
 
 // The folder and the dump names go between double quotes in lines that the scheduler runs

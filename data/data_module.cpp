@@ -27,6 +27,11 @@ QString parametro(const QStringList &params, const QString &nome)
 
 int proximoNumero = 0;
 
+// Seconds the driver waits for the server to accept the login. A server that takes the
+// connection and never answers would otherwise hold the start-up, windowless, for good.
+// Statements keep no limit: long ones are normal in an update.
+constexpr int Tempo_Limite_Login = 20;
+
 } // namespace
 
 QString Texto_Erro_Banco(const QSqlError &erro)
@@ -69,6 +74,7 @@ void Tdm::DataModuleCreate()
     db.setDatabaseName(parametro(params_, QStringLiteral("Database")));
     db.setUserName(parametro(params_, QStringLiteral("User_Name")));
     db.setPassword(parametro(params_, QStringLiteral("Password")));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(Tempo_Limite_Login));
 }
 
 bool Tdm::Conectado() const { return Conexao().isOpen(); }

@@ -44,3 +44,18 @@ class EArquivo : public Excecao
 public:
     using Excecao::Excecao;
 };
+
+// The message of a caught exception of any kind: its own text for the application's and the
+// standard library's, a fixed one for anything else.
+inline QString Texto_Da_Excecao(const std::exception_ptr &excecao)
+{
+    try {
+        std::rethrow_exception(excecao);
+    } catch (const Excecao &e) {
+        return e.Message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}

@@ -33,8 +33,8 @@ QString Nome_Computador();
 // environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes.
 QString Caminho_Local(const QString &caminhoWindows);
 
-// True for a folder the program must not run from: a UNC path, or a folder on a network
-// file system.
+// True for a folder the program must not run from: a UNC path (\\server\share, or
+// //server/share on POSIX).
 bool Pasta_De_Rede(const QString &pasta);
 
 bool Arquivo_Existe(const QString &caminhoWindows);

@@ -34,28 +34,6 @@ QString mensagemSistema(int erro)
     return QString::fromLocal8Bit(std::strerror(erro));
 }
 
-// Magic numbers of the network file systems statfs reports.
-bool sistemaDeRede(long tipo)
-{
-    switch (static_cast<unsigned long>(tipo)) {
-    case 0x6969UL:     // NFS
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-    case 0x517BUL:     // SMB
-    case 0x564C0000UL: // NCP
-    case 0x65735546UL: // FUSE (sshfs and friends)
-    case 0x47504653UL: // GPFS
-    case 0x00C36400UL: // CEPH
-    case 0x0BD00BD0UL: // LUSTRE
-    case 0x73757245UL: // CODA
-    case 0x6B414653UL: // AFS
-    case 0x01021997UL: // 9P
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 Plataforma &plataforma() { return *instalada; }
@@ -88,12 +66,9 @@ QString Caminho_Local(const QString &caminhoWindows)
 
 bool Pasta_De_Rede(const QString &pasta)
 {
-    if (pasta.startsWith(QStringLiteral("\\\\")))
-        return true;
-    struct statfs info {};
-    if (::statfs(QFile::encodeName(pasta).constData(), &info) != 0)
-        return false;
-    return sistemaDeRede(static_cast<long>(info.f_type));
+    // Only a UNC path is refused; a mapped or mounted network drive is the user's own
+    // arrangement and passes, whatever file system lies behind it.
+    return pasta.startsWith(QStringLiteral("\\\\")) || pasta.startsWith(QStringLiteral("//"));
 }
 
 std::optional<quint32> Plataforma::Serial_Volume(const QString &letra)
@@ -311,4 +286,13 @@ void Renomeia_Arquivo(const QString &antigo, const QString &novo)
 {
     registraArquivo(QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo),
                     [&] { renomeiaArquivo(antigo, novo); });
+}
+
+QString Nome_Computador()
+{
+    // The host name up to its first dot, as the system's short computer name.
+    char nome[256] = {};
+    if (::gethostname(nome, sizeof(nome) - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(nome).section(QLatin1Char('.'), 0, 0).toUpper().left(15);
 }

@@ -2,6 +2,7 @@
 #include "apoio/etiquetas.h"
 #include "apoio/programa.h"
 #include "apoio/scripts_backup.h"
+#include "shared/criptografia.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,9 @@ namespace {
 
 const QString tituloForm = QStringLiteral("^Atualiza a Base de Dados$");
 const QString tituloInformacao = QStringLiteral("^Informação$");
+const QString tituloErro = QStringLiteral("^Erro$");
+const QString versao215 = QStringLiteral("4D3B034E");
+const QString versao214 = QStringLiteral("4D3B0341");
 
 
 QString dialogo(const QString &texto)
@@ -45,6 +49,24 @@ QString executaComF5(ProgramaEmTeste &programa)
     const QString texto = programa.Copia_Dialogo(caixa);
     programa.Tecla(caixa, QStringLiteral("Return"));
     return texto;
+}
+
+// Waits for a dialog, copies its text and closes it with Enter; the text, or what went
+// wrong.
+QString fechaDialogo(ProgramaEmTeste &programa, const QString &titulo)
+{
+    const QString caixa = programa.Espera_Janela(titulo, 60000);
+    if (caixa.isEmpty())
+        return QStringLiteral("no dialog: ") + programa.Saida();
+    const QString texto = programa.Copia_Dialogo(caixa);
+    programa.Tecla(caixa, QStringLiteral("Return"));
+    return texto;
+}
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -124,6 +146,150 @@ private Q_SLOTS:
             QVERIFY(arquivo.open(QIODevice::ReadOnly));
             QCOMPARE(arquivo.readAll(), exemploPomarella.at(i));
         }
+    }
+    void fechamentoDuranteExecucao_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::newRow("Enter, then Esc") << QStringLiteral("Return Escape");
+        QTest::newRow("F5, then Esc") << QStringLiteral("F5 Escape");
+        QTest::newRow("F5, then Alt+F4") << QStringLiteral("F5 alt+F4");
+    }
+
+    void fechamentoDuranteExecucao()
+    {
+        // A close typed right after the start arrives while the run goes on: the run
+        // still ends in its failure report, and only then does the program end.
+        QFETCH(QString, teclas);
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("revoke update on etq from \"TARNELO\""));
+        const QString antes = base.Sql(Etiquetas_Atuais);
+
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
+        const QString janela = programa.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
+        programa.Tecla(janela, teclas);
+        const QString texto = fechaDialogo(programa, tituloInformacao);
+        QVERIFY2(texto.contains(QStringLiteral("Não foi possível realizar esta operação!\n\n"
+                                               "18 - RODA PROGRAMA\n\ni = 50\n\n"))
+                     && texto.contains(QStringLiteral("etq")),
+                 qPrintable(texto));
+        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
+    }
+
+    void pastaDeBackupComPorcento()
+    {
+        // The folder comes from the database and ends up in lines the scheduler runs: its
+        // percent signs are written so that the command processor reads them back as they are.
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral(
+            "update PRM_GER set PST_BKP = 'D:\\x%CMDCMDLINE:~-1% & calc.exe & rem %CMDCMDLINE:~-1%'"));
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
+                                 QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
+        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Espera_Fim(), 0);
+
+        const QByteArray pasta = "D:\\x%%CMDCMDLINE:~-1%% & calc.exe & rem %%CMDCMDLINE:~-1%%\\Quelvani\\";
+        const QByteArray origem = "COPY /y \"C:\\app\\quelvani\\product\\21c\\admin\\XE\\dpdump\\X.DMP\" \"";
+        const QString dados = raiz.filePath(QStringLiteral("Quelvani/Dados/"));
+        const QList<std::pair<QString, QByteArray>> copias = {
+            {QStringLiteral("0-Backup.bat"), "215-POMARELLA.DMP"},
+            {QStringLiteral("1-Manha.bat"), "POMARELLA-1M.DMP"},
+            {QStringLiteral("2-Tarde.bat"), "POMARELLA-2T.DMP"},
+            {QStringLiteral("3-Noite.bat"), "POMARELLA-3N.DMP"},
+        };
+        for (const auto &[arquivo, dump] : copias)
+            QCOMPARE(conteudo(dados + arquivo),
+                     "EXPDP parfile=Parametros\r\n" + origem + pasta + dump + "\"\r\n");
+        QCOMPARE(conteudo(dados + QStringLiteral("0-Restore.bat")).split('\n').first(),
+                 "rem COPY /y \"" + pasta + "X.DMP\" \"C:\\app\\quelvani\\product\\21c\\admin\\XE\\dpdump\\X.DMP\"\r");
+    }
+
+    void falhaDoBackupNaExecucaoValidada()
+    {
+        // No data folder: the version is stamped, the scripts can't be written, their
+        // dialog is shown and the program ends.
+        BaseTeste &base = BaseTeste::Instancia();
+        QDir(raiz.path()).removeRecursively();
+        QDir().mkpath(raiz.path());
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
+                                 QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
+        const QString janela = programa.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
+        programa.Tecla(janela, QStringLiteral("F5"));
+        const QString texto = fechaDialogo(programa, tituloInformacao);
+        QVERIFY2(texto.startsWith(QStringLiteral(
+                     "---------------------------\nInformação\n---------------------------\n"
+                     "BACKUP/RESTORE\n\nNão foi possivel localizar, alterar ou criar este arquivo "
+                     "de Backup/Restore!\n\nParametros\n\n")),
+                 qPrintable(texto));
+        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao215);
+        QCOMPARE(arquivosEm(raiz.path()), QStringList());
+    }
+
+    void gravacaoDaVersaoFalhaEOutraTentativa()
+    {
+        // The version can't be written: the error is shown, the form stays, and once the
+        // cause is gone a second F5 finishes the job.
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("revoke update on CFG from \"TARNELO\""));
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
+                                 QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
+        const QString janela = programa.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
+        programa.Tecla(janela, QStringLiteral("F5"));
+        const QString erro = fechaDialogo(programa, tituloErro);
+        QVERIFY2(erro.startsWith(QStringLiteral("---------------------------\nErro\n"))
+                     && erro.contains(QStringLiteral("cfg")),
+                 qPrintable(erro));
+        QCOMPARE(programa.Espera_Fim(2000), -1);
+        QVERIFY(programa.Janela_Visivel(tituloForm));
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao214);
+
+        base.Sql(QStringLiteral("grant update on CFG to \"TARNELO\""));
+        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao215);
+        QCOMPARE(arquivosEm(raiz.path()).size(), Arquivos_Backup.size());
+    }
+
+    void releaseForaDeSequencia_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::newRow("F5") << QStringLiteral("F5");
+        QTest::newRow("Enter") << QStringLiteral("Return");
+    }
+
+    void releaseForaDeSequencia()
+    {
+        // The installation is at 213 and this release brings 215: nothing runs, the
+        // reason is shown, and the technician closes the form.
+        QFETCH(QString, tecla);
+        BaseTeste &base = BaseTeste::Instancia();
+        const QString versao213 = Criptografia(QStringLiteral("C"), QStringLiteral("213"), Chave_Versao);
+        base.Sql(QStringLiteral("update CFG set VER_DAD = '%1'").arg(versao213));
+        const QString etiquetas = base.Sql(Etiquetas_Atuais);
+
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
+                                 QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
+        const QString janela = programa.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
+        programa.Tecla(janela, tecla);
+        QCOMPARE(fechaDialogo(programa, tituloInformacao),
+                 dialogo(QStringLiteral("Não foi possível realizar esta operação!\n\n"
+                                        "DESCRIÇÃO DO ERRO:\n\nTela de Manutenção:\n\n"
+                                        "Atualização fora de sequencia!\nRode a Atualização 214")));
+        QCOMPARE(programa.Espera_Fim(2000), -1);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao213);
+        QCOMPARE(base.Sql(Etiquetas_Atuais), etiquetas);
+        QCOMPARE(arquivosEm(raiz.path()), QStringList());
+
+        const QString denovo = programa.Espera_Janela(tituloForm);
+        QVERIFY(!denovo.isEmpty());
+        programa.Tecla(denovo, QStringLiteral("Escape"));
+        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao213);
     }
 };
 

@@ -216,6 +216,69 @@ private Q_SLOTS:
         QCOMPARE(maquina->bloqueios, QList<bool>{false});
     }
 
+    void excecaoForaDaFase_data()
+    {
+        QTest::addColumn<bool>("falhaNaFase");   // phase 18 fails on its pass 50 first
+        QTest::addColumn<bool>("daBase");        // an Excecao, or some other exception
+        QTest::addColumn<QString>("numErr");     // expected Num_Err; <banco> is the server's text
+
+        QTest::newRow("before the phase's block") << false << true << QStringLiteral("\r\nfora do bloco");
+        QTest::newRow("after a phase failure")
+            << true << true << QStringLiteral("50\r\n\r\n<banco>\r\nfora do bloco");
+        QTest::newRow("not of the base class") << false << false << QStringLiteral("\r\nfora do bloco");
+    }
+
+    void excecaoForaDaFase()
+    {
+        // Something fails outside the phase's protected block (here whoever follows the
+        // engine's state): the driver records it, the run ends in the failure report and
+        // nothing is stamped, whatever the kind of exception.
+        QFETCH(bool, falhaNaFase);
+        QFETCH(bool, daBase);
+        QFETCH(QString, numErr);
+        BaseTeste &base = BaseTeste::Instancia();
+        if (falhaNaFase)
+            base.Sql(QStringLiteral("drop table etq_pso"));
+        const QString etiquetas = base.Sql(Etiquetas_Atuais);
+        Valida_Versao = true;
+
+        Atualizador motor(releaseFase18(), *modulo);
+        bool lancou = false;
+        int avisos = 0;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            // The first notice is the warning of the run; the second is phase 18 setting
+            // its gauge, before its caption. Or else once the phase's failure is recorded.
+            const bool momento = falhaNaFase ? motor.Erro : ++avisos == 2;
+            if (!momento || lancou)
+                return;
+            lancou = true;
+            if (daBase)
+                throw Excecao(QStringLiteral("fora do bloco"));
+            throw std::runtime_error("fora do bloco");
+        });
+        DialogosGravados dialogos;
+        motor.Executa(QStringLiteral("215"));
+
+        QVERIFY(lancou);
+        QVERIFY(motor.Erro);
+        if (falhaNaFase) {
+            const QString banco = motor.Num_Err.section(QStringLiteral("\r\n"), 2, 2);
+            QVERIFY2(banco.contains(QStringLiteral("etq_pso")), qPrintable(motor.Num_Err));
+            numErr.replace(QStringLiteral("<banco>"), banco);
+        }
+        QCOMPARE(motor.Num_Err, numErr);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto,
+                 QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n")
+                     + (falhaNaFase ? QStringLiteral("18 - RODA PROGRAMA") : QString())
+                     + QStringLiteral("\r\n\r\ni = ") + numErr + QStringLiteral("\r\n\r\n") + Aviso_Restauracao);
+        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
+        QVERIFY(!motor.Em_Execucao());
+        QCOMPARE(base.Sql(Etiquetas_Atuais), etiquetas);
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B0341"));
+        QVERIFY(arquivosEm(raiz->path()).isEmpty());
+    }
+
     void validaVersao_data()
     {
         QTest::addColumn<bool>("suporte");

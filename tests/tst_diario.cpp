@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,7 +92,7 @@ private Q_SLOTS:
                               QStringLiteral("Release: diario"), QStringLiteral("Empresa: Pomarella"),
                               QStringLiteral("Versão dos dados: 214"),
                               QStringLiteral("Versão futura: 215"),
-                              QStringLiteral("Computador: ") + QSysInfo::machineHostName(),
+                              QStringLiteral("Computador: ") + Nome_Computador(),
                               QStringLiteral("Usuário: ") + qEnvironmentVariable("USER")}));
         QCOMPARE(cabecalho.size(), 9);
         const QDateTime inicio = QDateTime::fromString(cabecalho.at(8).mid(8), QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -86,12 +86,13 @@ struct Vista {
     int par = 0;
     int tot = 0;
     bool aviVisivel = false;
+    bool formVisivel = false;
 };
 
 Vista vistaDe(const Tfrm_Mnt &form)
 {
     return {form.lbl_Atu->text(), form.lbl_Avi->text(), form.gg_Par->Progress(),
-            form.gg_Tot->Progress(), !form.lbl_Avi->isHidden()};
+            form.gg_Tot->Progress(), !form.lbl_Avi->isHidden(), form.isVisible()};
 }
 
 // Answers every dialog with OK and keeps, with the request, what the form showed while
@@ -867,6 +868,128 @@ private Q_SLOTS:
         QVERIFY(!form.Motor().Erro);
         QVERIFY(!modulo->Conectado());
         QCOMPARE(maquina->bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
+    }
+
+    void fechamentoDuranteExecucao_data()
+    {
+        QTest::addColumn<QString>("pedido");
+        QTest::addColumn<bool>("suporte");
+        QTest::newRow("Esc") << QStringLiteral("Esc") << false;
+        QTest::newRow("Esc on a support workstation") << QStringLiteral("Esc") << true;
+        QTest::newRow("Alt+F4") << QStringLiteral("Alt+F4") << true;
+        QTest::newRow("close from the window system") << QStringLiteral("sistema") << true;
+        QTest::newRow("close called on the form") << QStringLiteral("close") << true;
+        QTest::newRow("click on the button") << QStringLiteral("clique") << true;
+        QTest::newRow("Enter on the button") << QStringLiteral("Enter") << true;
+    }
+
+    void fechamentoDuranteExecucao()
+    {
+        // Input that arrives while phase 18 runs (a support workstation does not block it)
+        // changes nothing: the run ends in its one report with the form still up, and the
+        // form closes after it.
+        QFETCH(QString, pedido);
+        QFETCH(bool, suporte);
+        if (suporte)
+            fazSuporte();
+        BaseTeste::Instancia().Recria();
+        Tfrm_Mnt form(Release_Atual(), *modulo);
+        QVERIFY(mostraAtiva(form));
+        QSignalSpy cliques(form.btbtn_Executar, &QPushButton::clicked);
+        bool pediu = false;
+        connect(&form.Motor(), &Atualizador::Estado_Mudou, this, [&] {
+            if (pediu || form.Motor().gg_Par().Progress() != 10)
+                return;
+            pediu = true;
+            if (pedido == QStringLiteral("Esc")) {
+                QTest::keyClick(alvoDasTeclas(form), Qt::Key_Escape);
+            } else if (pedido == QStringLiteral("Alt+F4")) {
+                QTest::keyClick(alvoDasTeclas(form), Qt::Key_F4, Qt::AltModifier);
+            } else if (pedido == QStringLiteral("Enter")) {
+                QTest::keyClick(alvoDasTeclas(form), Qt::Key_Return);
+            } else if (pedido == QStringLiteral("sistema")) {
+                // What the platform delivers when the window manager asks the window to close.
+                QCloseEvent fechar;
+                QCoreApplication::sendEvent(form.windowHandle(), &fechar);
+            } else if (pedido == QStringLiteral("close")) {
+                form.close();
+            } else {
+                QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
+            }
+        });
+        DialogosComVista dialogos(form);
+        QTest::keyClick(alvoDasTeclas(form), Qt::Key_F5);
+
+        QVERIFY(pediu);
+        QCOMPARE(cliques.size(), 1);
+        QCOMPARE(dialogos.pedidos.size(), 1);
+        QCOMPARE(dialogos.pedidos.first().texto, textoSucesso);
+        QVERIFY(dialogos.vistas.first().formVisivel);
+        QCOMPARE(dialogos.vistas.first().tot, 22);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.Fechou_Tela);
+    }
+
+    void excecaoDeOutraClasseFechaOFormulario()
+    {
+        // An exception that is not the application's own passes through the closing steps
+        // (here out of the success dialog): it is reported and the form still closes.
+        Tfrm_Mnt form(releaseSemFases(), *modulo);
+        QVERIFY(mostraAtiva(form));
+        QList<PedidoDialogo> pedidos;
+        const RespondedorDialogo anterior = Instala_Respondedor_Dialogo([&](const PedidoDialogo &p) {
+            pedidos << p;
+            if (pedidos.size() == 1)
+                throw std::runtime_error("falha fora da classe base");
+            return ResultadoModal::OK;
+        });
+        const auto restaura = qScopeGuard([&] { Instala_Respondedor_Dialogo(anterior); });
+        QTest::keyClick(alvoDasTeclas(form), Qt::Key_F5);
+
+        QCOMPARE(pedidos.size(), 2);
+        QCOMPARE(pedidos.at(0).texto, textoSucesso);
+        QCOMPARE(pedidos.at(1).tipo, TipoDialogo::Erro);
+        QCOMPARE(pedidos.at(1).texto, QStringLiteral("falha fora da classe base"));
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.Motor().Em_Execucao());
+    }
+
+    void releaseForaDeSequencia_data()
+    {
+        QTest::addColumn<int>("gatilho");
+        QTest::newRow("click") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("F5") << int(Qt::Key_F5);
+    }
+
+    void releaseForaDeSequencia()
+    {
+        // The database is two versions behind: Executar runs nothing and shows why; the
+        // form stays for the technician to close.
+        QFETCH(int, gatilho);
+        Versao_Atual = 213;
+        Tfrm_Mnt form(releaseValidando(), *modulo);
+        QVERIFY(mostraAtiva(form));
+        QVERIFY(Erro_Sequencia);
+        const QString motivo = Msg_Erro;
+        QVERIFY(motivo.endsWith(QStringLiteral("Rode a Atualização 214")));
+
+        DialogosComVista dialogos(form);
+        if (gatilho == 0)
+            QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
+        else
+            QTest::keyClick(alvoDasTeclas(form), Qt::Key(gatilho));
+
+        QCOMPARE(dialogos.pedidos.size(), 1);
+        QCOMPARE(dialogos.pedidos.first().texto, textoFalha + QStringLiteral("\r\n") + motivo);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.tmr_Avi->isActive());
+        QCOMPARE(form.Motor().gg_Tot().Progress(), 0);
+        QVERIFY(maquina->bloqueios.isEmpty());
+        QVERIFY(!modulo->Conectado());
+        // The labels keep their design texts.
+        QCOMPARE(form.lbl_Emp->text(), QStringLiteral("E M P R E S A"));
+        QCOMPARE(form.lbl_Atu->text(), QStringLiteral("ATUALIZAÇÃO"));
     }
 
     void execucaoNaBase()

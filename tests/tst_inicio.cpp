@@ -9,6 +9,7 @@
 #include "shared/excecao.h"
 
 #include <QtTest>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -132,10 +133,16 @@ private Q_SLOTS:
     {
         Testa_Usu_Log = true; // what a release with the logged-users test would set
         DialogosGravados dialogos;
+        QPointer<QWidget> tela;
         Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
-                                   [] { throw EBancoDados(QStringLiteral("USU_LOG sumiu")); });
+                                   [&](std::unique_ptr<QWidget> &lugar) {
+                                       lugar = std::make_unique<QWidget>();
+                                       tela = lugar.get();
+                                       throw EBancoDados(QStringLiteral("USU_LOG sumiu"));
+                                   });
         QVERIFY(!inicio.executaLaco);
         QVERIFY(Erro_Usu_Log);
+        QVERIFY(!tela); // the screen does not outlive the report
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto,
                  QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n"
@@ -158,9 +165,16 @@ private Q_SLOTS:
         Testa_Usu_Log = true;
         bool mostrada = false;
         DialogosGravados dialogos;
+        QPointer<QWidget> tela;
         Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); },
-                                   [&] { mostrada = true; });
+                                   [&](std::unique_ptr<QWidget> &lugar) {
+                                       mostrada = true;
+                                       lugar = std::make_unique<QWidget>();
+                                       tela = lugar.get();
+                                   });
         QVERIFY(inicio.executaLaco);
+        QVERIFY(!tela);
+        QVERIFY(inicio.formulario);
         QCOMPARE(Acesso_Suporte, suporte);
         QCOMPARE(mostrada, !suporte);
     }

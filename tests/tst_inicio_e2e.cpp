@@ -1,6 +1,8 @@
 #include "apoio/base_teste.h"
 #include "apoio/programa.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,6 +97,54 @@ private Q_SLOTS:
         // It ends after that one dialog, without ever showing the main window.
         QCOMPARE(programa.Espera_Fim(20000, tituloForm), 0);
         QVERIFY(!programa.Viu_Vigiada());
+    }
+    void servidorQueNaoResponde()
+    {
+        // The server takes the connection and never says a word: start-up gives up on its
+        // own and ends in the catch-all dialog.
+        QTcpServer mudo; // listens; the system accepts the connection, nobody ever answers
+        QVERIFY(mudo.listen(QHostAddress::LocalHost));
+        QTemporaryDir raiz, odbc;
+        Escreve_Config_Odbc(odbc.path(), mudo.serverPort(), BaseTeste::Instancia().Banco());
+
+        QElapsedTimer relogio;
+        relogio.start();
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path(), odbc.path()));
+        const QString dialogo = programa.Espera_Janela(QStringLiteral("^Informação$"), 40000);
+        const qint64 espera = relogio.elapsed();
+        QVERIFY2(!dialogo.isEmpty(), qPrintable(programa.Saida()));
+        QVERIFY2(espera <= 30000, qPrintable(QString::number(espera)));
+        QCOMPARE(programa.Copia_Dialogo(dialogo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                 dialogoCatchAll);
+        programa.Tecla(dialogo, QStringLiteral("Return"));
+        QCOMPARE(programa.Espera_Fim(20000, tituloForm), 0);
+        QVERIFY(!programa.Viu_Vigiada());
+    }
+
+    void pastaMontadaPassaNaGuarda()
+    {
+        // Started from a folder mounted from elsewhere (here a FUSE mount of the program's
+        // own folder): the guard lets it run; only a UNC path is refused.
+        if (QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty())
+            QSKIP("bindfs is not installed");
+        const QFileInfo executavel(QStringLiteral(MANUTENCAO_EXECUTAVEL));
+        QTemporaryDir ponto;
+        Executa(QStringLiteral("bindfs"), {executavel.absolutePath(), ponto.path()}, 20000);
+        const QString tipo = Executa(QStringLiteral("stat"), {QStringLiteral("-f"), QStringLiteral("-c"),
+                                                              QStringLiteral("%T"), ponto.path()});
+        if (!tipo.startsWith(QStringLiteral("fuse")))
+            QSKIP("this machine does not allow a FUSE mount");
+        const auto desmonta = qScopeGuard([&] {
+            Executa(QStringLiteral("fusermount"), {QStringLiteral("-u"), ponto.path()}, 20000);
+        });
+
+        QTemporaryDir raiz;
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), ponto.filePath(executavel.fileName()));
+        const QString janela = programa.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
+        QVERIFY(!programa.Janela_Visivel(QStringLiteral("Informação")));
+        programa.Tecla(janela, QStringLiteral("Escape"));
+        QCOMPARE(programa.Espera_Fim(), 0);
     }
 };
 

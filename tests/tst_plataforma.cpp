@@ -50,6 +50,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pasta");
         QTest::addColumn<bool>("rede");
         QTest::newRow("UNC") << QStringLiteral("\\\\SRV\\Quelvani") << true;
+        QTest::newRow("UNC with slashes") << QStringLiteral("//SRV/Quelvani") << true;
+        QTest::newRow("mapped drive letter") << QStringLiteral("Z:\\Quelvani") << false;
+        QTest::newRow("root folder") << QStringLiteral("/") << false;
         QTest::newRow("drive letter") << QStringLiteral("C:\\Quelvani") << false;
         QTest::newRow("local folder") << QDir::tempPath() << false;
         QTest::newRow("missing folder") << QStringLiteral("/nao/existe") << false;

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QScopeGuard>
-#include <QSysInfo>
 
 namespace {
 
@@ -122,18 +121,14 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
     if (!Acesso_Suporte)
         plataforma().BlockInput(true);
     try {
-        try {
-            for (Fase fase : fases)
-                if (!Erro)
-                    (this->*fase)();
-        } catch (const Excecao &e) {
-            Erro = true;
-            Num_Err = Num_Err + quebra + e.Message();
-        }
+        for (Fase fase : fases)
+            if (!Erro)
+                (this->*fase)();
     } catch (...) {
-        // Any other failure still releases the input and reports before it goes on.
-        Fecha_Execucao(textoVersaoFutura);
-        throw;
+        // Whatever escapes a phase, of the application's own class or not, is the run's
+        // failure: reported as one, never followed by the version stamp.
+        Erro = true;
+        Num_Err = Num_Err + quebra + Texto_Da_Excecao(std::current_exception());
     }
     try {
         Fecha_Execucao(textoVersaoFutura);
@@ -150,7 +145,7 @@ void Atualizador::abreDiario(const QString &textoVersaoFutura)
         usuario += QStringLiteral(" (estação de suporte)");
     diario().Abre({QStringLiteral("Manutencao ") + QCoreApplication::applicationVersion(),
                    release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
-                   QSysInfo::machineHostName(), usuario, QDateTime::currentDateTime()});
+                   Nome_Computador(), usuario, QDateTime::currentDateTime()});
 }
 
 void Atualizador::Planeja(Plano &plano)

@@ -29,8 +29,9 @@ public:
     Atualizador(const Release &release, Tdm &dm, QObject *parent = nullptr);
 
     // The update driver. `textoVersaoFutura` is the text the future-version edit shows. A
-    // call while a run is in progress is ignored. Raises only when writing the version
-    // fails (the run's other closing steps are then skipped). Returns when the run is over.
+    // call while a run is in progress is ignored. A failure of any kind during the phases
+    // ends in the failure report. Raises only from the closing steps, when writing the
+    // version fails (the later ones are then skipped). Returns when the run is over.
     void Executa(const QString &textoVersaoFutura);
     bool Em_Execucao() const { return emExecucao_; }
 

@@ -3,6 +3,7 @@
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
+#include "shared/mensagem.h"
 #include "shared/quelvani.h"
 #include "update/atualizador.h"
 #include "update/gauge_pizza.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +74,30 @@ QPixmap figuraExecutar()
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygonF({QPointF(13, 9), QPointF(26, 17.5), QPointF(13, 26)}));
     return figura;
+}
+
+// Keys, clicks and the like: what a user sends.
+bool entradaDoUsuario(const QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -230,6 +256,12 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
 {
     if (motor_->Em_Execucao())
         return;
+    if (Erro_Sequencia) {
+        // The database is not at the version this release follows: running it would stamp
+        // changes the database never received. Nothing runs; the form stays to be closed.
+        Mensagem(274, QStringLiteral("\r\n") + Msg_Erro);
+        return;
+    }
     tmr_Avi->stop();
     lbl_Avi->setVisible(true);
     // The caption stays what the form shows until a phase sets its own; the failure report
@@ -239,14 +271,14 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
         motor_->Executa(jvclcedt_Dad_Fut->text());
     } catch (const Excecao &e) {
         // The version could not be written: the application's own error report, and the
-        // form stays open.
+        // form stays open for another try.
         Mostra_Dialogo(TipoDialogo::Erro, e.Message(), {BotaoDialogo::OK});
         return;
-    } catch (const std::exception &e) {
-        // Anything else the engine let through after its closing steps: reported the same
-        // way rather than ending the program.
-        Mostra_Dialogo(TipoDialogo::Erro, QString::fromLocal8Bit(e.what()), {BotaoDialogo::OK});
-        return;
+    } catch (...) {
+        // Anything else that got through the closing steps is reported; the run is over
+        // all the same and the form closes.
+        Mostra_Dialogo(TipoDialogo::Erro, Texto_Da_Excecao(std::current_exception()),
+                       {BotaoDialogo::OK});
     }
     close();
 }
@@ -286,6 +318,11 @@ bool Tfrm_Mnt::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
 
 bool Tfrm_Mnt::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // While the phases run, keys and clicks go nowhere (a support workstation does not
+    // block input): nothing typed then can close the form or answer a dialog unread. A
+    // dialog of the run gets its own input.
+    if (motor_->Em_Execucao() && entradaDoUsuario(evento) && !QApplication::activeModalWidget())
+        return true;
     // Key preview: the form sees every key pressed in it before the focused control.
     if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()
         && static_cast<QWidget *>(objeto)->window() == this) {
@@ -295,6 +332,17 @@ bool Tfrm_Mnt::eventFilter(QObject *objeto, QEvent *evento)
             return true;
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void Tfrm_Mnt::closeEvent(QCloseEvent *evento)
+{
+    // A run always ends in its report; the driver closes the form afterwards. Closing now
+    // would end the application under the run, and every later dialog with it.
+    if (motor_->Em_Execucao()) {
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
 }
 
 bool Tfrm_Mnt::event(QEvent *evento)

@@ -46,7 +46,8 @@ public:
     QWidget *pnl_Atu;
     QLabel *lbl_Atu;
 
-    // Set when the user closes the form with Esc or Alt+F4.
+    // Set when the user closes the form with Esc or Alt+F4 (outside a run: during one the
+    // form takes no input and refuses to close).
     bool Fechou_Tela = false;
 
     Atualizador &Motor() { return *motor_; }
@@ -59,6 +60,7 @@ public:
 protected:
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
 private:

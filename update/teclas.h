@@ -1,17 +1,6 @@
 #pragma once
 
-#include <Qt>
-
-// Virtual key codes the maintenance form reacts to.
-namespace Tecla {
-inline constexpr int Enter = 13;
-inline constexpr int Esc = 27;
-inline constexpr int Clear = 12;
-inline constexpr int F1 = 112;
-inline constexpr int F4 = 115;
-inline constexpr int F5 = 116;
-inline constexpr int F12 = 123;
-} // namespace Tecla
+#include "shared/teclas_virtuais.h"
 
 enum class Acao_Tecla { Nenhuma, Clica_Executar, Fecha };
 
@@ -25,6 +14,3 @@ struct Resultado_Tecla {
 // into Clear so nothing else acts on them.
 Resultado_Tecla Trata_Tecla(int tecla, Qt::KeyboardModifiers modificadores, bool botaoComFoco,
                             bool botaoHabilitado);
-
-// The virtual key code of a Qt key; 0 for keys the form does not know.
-int Codigo_Virtual(int teclaQt);

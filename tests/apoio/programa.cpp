@@ -122,7 +122,10 @@ void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
             break;
         QThread::msleep(100);
     } while (relogio.elapsed() < 5000);
-    Executa(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
+    // Several keys, separated by blanks, go out at once, as fast as a user can type them.
+    Executa(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                                   QStringLiteral("--delay"), QStringLiteral("0")}
+                                           + tecla.split(QLatin1Char(' ')));
 }
 
 int ProgramaEmTeste::Espera_Fim(int milissegundos, const QString &vigia)

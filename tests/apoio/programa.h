@@ -35,6 +35,7 @@ public:
     bool Janela_Visivel(const QString &padraoTitulo) const;
     // The text a user copies from a message dialog (caption, text and buttons).
     QString Copia_Dialogo(const QString &janela);
+    // Types a key (or several, separated by blanks) into the window.
     void Tecla(const QString &janela, const QString &tecla);
     // Exit code once the program ended; -1 when it is still running after the timeout.
     // Watches meanwhile for a window whose title matches `vigia`.
