@@ -91,7 +91,8 @@ private Q_SLOTS:
         for (const Caso_Comum &caso : Casos_Comuns(QStringLiteral("renomeia"), 5))
             QTest::newRow(qPrintable(caso.nome))
                 << caso.campos.at(0) << caso.campos.at(1) << caso.campos.at(2)
-                << (caso.campos.at(3) == QStringLiteral("ok")) << Palavras_Do_Caso(caso.campos.at(4));
+                << (caso.campos.at(3) == QStringLiteral("ok"))
+                << Palavras_Do_Caso(caso.campos.at(4));
     }
 
     void renomeiaComum()

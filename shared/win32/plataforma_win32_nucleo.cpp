@@ -4,6 +4,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
 #include <tlhelp32.h>
 
 #include <fcntl.h>
@@ -74,8 +75,8 @@ bool Caminho_Unc(const std::wstring &caminho)
     // \\?\ and \\.\ prefix a local path, unless what follows is UNC\server\share.
     if (caminho.size() >= 4 && (caminho[2] == L'?' || caminho[2] == L'.') && barra(3)) {
         const std::wstring resto = caminho.substr(4, 3);
-        return resto.size() == 3 && CompareStringOrdinal(resto.c_str(), 3, L"UNC", 3, TRUE) == CSTR_EQUAL
-               && barra(7);
+        return resto.size() == 3
+               && CompareStringOrdinal(resto.c_str(), 3, L"UNC", 3, TRUE) == CSTR_EQUAL && barra(7);
     }
     return true;
 }
@@ -207,7 +208,10 @@ namespace {
 
 // Bytes 0x80 to 0x9F that Windows-1252 leaves unassigned; the system maps them to the C1
 // control characters of the same value, which the suite's files never hold.
-bool semCaractere(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool semCaractere(unsigned char b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 constexpr UINT Pagina_Ansi = 1252;
 
@@ -221,8 +225,8 @@ std::string Para_Ansi(const std::wstring &texto)
     const int bytes = WideCharToMultiByte(Pagina_Ansi, WC_NO_BEST_FIT_CHARS, texto.data(), tamanho,
                                           nullptr, 0, "?", nullptr);
     std::string ansi(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(Pagina_Ansi, WC_NO_BEST_FIT_CHARS, texto.data(), tamanho, ansi.data(), bytes,
-                        "?", nullptr);
+    WideCharToMultiByte(Pagina_Ansi, WC_NO_BEST_FIT_CHARS, texto.data(), tamanho, ansi.data(),
+                        bytes, "?", nullptr);
     for (char &c : ansi)
         if (semCaractere(static_cast<unsigned char>(c)))
             c = '?';
@@ -254,7 +258,8 @@ namespace {
 std::FILE *Abre_Texto(const std::wstring &caminho, bool acrescenta)
 {
     HANDLE h = CreateFileW(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           acrescenta ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           acrescenta ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE)
         falhou();
     const int descritor = _open_osfhandle(reinterpret_cast<intptr_t>(h),

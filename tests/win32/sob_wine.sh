@@ -12,5 +12,8 @@ termina() {
 }
 trap termina EXIT
 export WINEPREFIX="$prefixo" WINEDEBUG=-all
+# A console test needs neither .NET, nor the HTML engine, nor menu entries in $HOME: the
+# prefix is ready in a few seconds instead of twenty.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY
 "$wine" "$programa" "Z:$(printf '%s' "$casos" | tr / '\\')"

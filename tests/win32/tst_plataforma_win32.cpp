@@ -92,7 +92,8 @@ void gravaArquivo(const std::wstring &caminho, const std::string &conteudo)
     HANDLE h = CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     VERIFICA(h != INVALID_HANDLE_VALUE);
     DWORD escritos = 0;
-    VERIFICA(WriteFile(h, conteudo.data(), static_cast<DWORD>(conteudo.size()), &escritos, nullptr));
+    VERIFICA(WriteFile(h, conteudo.data(), static_cast<DWORD>(conteudo.size()), &escritos,
+                       nullptr));
     CloseHandle(h);
 }
 
@@ -126,13 +127,16 @@ public:
         wchar_t temp[MAX_PATH + 1];
         GetTempPathW(MAX_PATH + 1, temp);
         static int serie = 0;
-        caminho_ = std::wstring(temp) + L"tst_plataforma_win32_" + std::to_wstring(GetCurrentProcessId())
-                   + L"_" + std::to_wstring(++serie);
+        caminho_ = std::wstring(temp) + L"tst_plataforma_win32_"
+                   + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++serie);
         removeArvore(caminho_);
         VERIFICA(CreateDirectoryW(caminho_.c_str(), nullptr));
     }
     ~PastaTemporaria() { removeArvore(caminho_); }
-    std::wstring operator/(const std::wstring &relativo) const { return caminho_ + L"\\" + relativo; }
+    std::wstring operator/(const std::wstring &relativo) const
+    {
+        return caminho_ + L"\\" + relativo;
+    }
     const std::wstring &caminho() const { return caminho_; }
 
 private:
@@ -185,7 +189,8 @@ void povoa(const PastaTemporaria &pasta, const std::wstring &descricao)
 }
 
 // The entries of a folder, in the same notation (without the hidden marks), sorted.
-void listaEm(const std::wstring &base, const std::wstring &prefixo, std::vector<std::wstring> &lista)
+void listaEm(const std::wstring &base, const std::wstring &prefixo,
+             std::vector<std::wstring> &lista)
 {
     WIN32_FIND_DATAW dados{};
     HANDLE busca = FindFirstFileW((base + prefixo + L"*").c_str(), &dados);
@@ -287,7 +292,8 @@ std::string bytes(const std::wstring &campo)
     return saida;
 }
 
-std::vector<Caso> doTipo(const std::vector<Caso> &casos, const std::wstring &tipo, std::size_t campos)
+std::vector<Caso> doTipo(const std::vector<Caso> &casos, const std::wstring &tipo,
+                         std::size_t campos)
 {
     std::vector<Caso> selecionados;
     for (const Caso &c : casos)
@@ -528,8 +534,8 @@ void encerraArvore()
     VERIFICA(pidsEm(avulso.caminho()).size() == 1);
     std::vector<HANDLE> membros;
     for (DWORD pid : pids)
-        if (HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
-                                   FALSE, pid))
+        if (HANDLE h = OpenProcess(
+                SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid))
             membros.push_back(h);
     VERIFICA(membros.size() == 5);
 
