@@ -24,6 +24,8 @@ QList<Caso_Comum> Casos_Comuns(const QString &tipo, qsizetype campos)
             qFatal("malformed case line: %s", bruta.constData());
         casos.append({partes.at(1), partes.mid(2)});
     }
+    if (casos.isEmpty())
+        qFatal("no cases of kind %s", qPrintable(tipo));
     return casos;
 }
 

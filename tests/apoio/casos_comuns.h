@@ -13,7 +13,7 @@ struct Caso_Comum {
 };
 
 // The cases of one kind ("texto", "renomeia", "procura"), each with exactly `campos`
-// fields after its name; a malformed line stops the test program.
+// fields after its name; a malformed line, or no case of that kind, stops the test program.
 QList<Caso_Comum> Casos_Comuns(const QString &tipo, qsizetype campos);
 
 // A text field (\uXXXX is one character) and a bytes field (\xHH is one byte).
