@@ -83,7 +83,7 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
 
 QByteArray Para_Ansi(const QString &texto)
 {
-    return QByteArray::fromStdString(win32::Para_Ansi(texto.toStdWString()));
+    return QByteArray::fromStdString(win32::Para_Ansi(largo(texto)));
 }
 
 QString De_Ansi(const QByteArray &bytes)
