@@ -5,9 +5,9 @@
 #include <optional>
 #include <sys/types.h>
 
-// The few operating-system services the tool needs, behind one interface. The POSIX
-// implementation runs here; tests install a substitute to play a support workstation or
-// to watch input being blocked.
+// The few operating-system services the tool needs, behind one interface, implemented for
+// POSIX and for Windows (over the Win32 core in shared/win32); tests install a substitute
+// to play a support workstation or to watch input being blocked.
 class Plataforma
 {
 public:
@@ -30,7 +30,8 @@ Plataforma *Instala_Plataforma(Plataforma *substituta);
 QString Nome_Computador();
 
 // Local path of a Windows path. A path on drive C: stands for the folder named by the
-// environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes.
+// environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes. On Windows
+// the path is the system's own and stays as it is.
 QString Caminho_Local(const QString &caminhoWindows);
 
 // True for a folder the program must not run from: a UNC path (\\server\share, or

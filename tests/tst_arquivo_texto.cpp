@@ -1,3 +1,4 @@
+#include "apoio/casos_comuns.h"
 #include "shared/arquivo_texto.h"
 #include "shared/excecao.h"
 #include "shared/plataforma.h"
@@ -61,17 +62,10 @@ void TstArquivoTexto::ansi_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("ascii") << u"expdp TARNELO/VELQUOR"_s << QByteArray("expdp TARNELO/VELQUOR");
-    QTest::newRow("ção") << u"ção"_s << QByteArray("\xE7\xE3\x6F");
-    QTest::newRow("euro") << u"€"_s << QByteArray("\x80");
-    QTest::newRow("other 0x80-0x9F") << u"‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"_s
-                                     << QByteArray("\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C"
-                                                   "\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A"
-                                                   "\x9B\x9C\x9E\x9F");
-    QTest::newRow("latin-1 upper half") << u"ÿ\u00A0ª"_s << QByteArray("\xFF\xA0\xAA");
-    QTest::newRow("unmappable") << u"a\u0100b\u4E2Dc"_s << QByteArray("a?b?c");
-    QTest::newRow("C1 control not in 1252") << u"\u0081"_s << QByteArray("?");
-    QTest::newRow("empty") << QString() << QByteArray();
+    // The same cases hold the Windows side's text files.
+    for (const Caso_Comum &caso : Casos_Comuns(u"texto"_s, 2))
+        QTest::newRow(qPrintable(caso.nome))
+            << Texto_Do_Caso(caso.campos.at(0)) << Bytes_Do_Caso(caso.campos.at(1));
 }
 
 void TstArquivoTexto::ansi()

@@ -1,3 +1,4 @@
+#include "apoio/casos_comuns.h"
 #include "shared/excecao.h"
 #include "shared/plataforma.h"
 
@@ -80,6 +81,41 @@ private Q_SLOTS:
         QCOMPARE(le(raiz.filePath(QStringLiteral("c.txt"))), QByteArray("A"));
         QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\nao_ha.txt"),
                                                             QStringLiteral("C:\\d.txt")));
+    }
+
+    // Cases the Windows side is held to as well.
+    void renomeiaComum_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("para");
+        QTest::addColumn<bool>("renomeia");
+        QTest::addColumn<QStringList>("depois");
+        for (const Caso_Comum &caso : Casos_Comuns(QStringLiteral("renomeia"), 5))
+            QTest::newRow(qPrintable(caso.nome))
+                << caso.campos.at(0) << caso.campos.at(1) << caso.campos.at(2)
+                << (caso.campos.at(3) == QStringLiteral("ok"))
+                << Palavras_Do_Caso(caso.campos.at(4));
+    }
+
+    void renomeiaComum()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, de);
+        QFETCH(QString, para);
+        QFETCH(bool, renomeia);
+        QFETCH(QStringList, depois);
+        QTemporaryDir pasta;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
+        Povoa_Pasta(pasta.path(), antes);
+        bool renomeou = true;
+        try {
+            Renomeia_Arquivo(QStringLiteral("C:\\") + de, QStringLiteral("C:\\") + para);
+        } catch (const EArquivo &) {
+            renomeou = false;
+        }
+        QCOMPARE(renomeou, renomeia);
+        QCOMPARE(Lista_Pasta(pasta.path()), depois);
     }
 
     void excluiArquivo()

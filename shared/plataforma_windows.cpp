@@ -1,0 +1,126 @@
+// The platform layer on Windows, text files included: the Win32 core (shared/win32) behind
+// the Qt interface. Only conversions live here; every system call is in the core.
+
+#include "shared/plataforma.h"
+
+#include "shared/arquivo_texto.h"
+#include "shared/excecao.h"
+#include "shared/win32/plataforma_win32_nucleo.h"
+
+namespace {
+
+Plataforma plataformaReal;
+Plataforma *instalada = &plataformaReal;
+
+std::wstring largo(const QString &texto) { return texto.toStdWString(); }
+
+// A failure of the core as the tool reports file failures.
+template<typename Chamada>
+auto comoEArquivo(Chamada chamada)
+{
+    try {
+        return chamada();
+    } catch (const win32::Erro &e) {
+        throw EArquivo(QString::fromStdWString(e.Mensagem()));
+    }
+}
+
+} // namespace
+
+Plataforma &plataforma() { return *instalada; }
+
+Plataforma *Instala_Plataforma(Plataforma *substituta)
+{
+    Plataforma *anterior = instalada;
+    instalada = substituta ? substituta : &plataformaReal;
+    return anterior == &plataformaReal ? nullptr : anterior;
+}
+
+// Windows paths are the system's own.
+QString Caminho_Local(const QString &caminhoWindows) { return caminhoWindows; }
+
+// Only a UNC folder is refused: a mapped network drive passes.
+bool Pasta_De_Rede(const QString &pasta) { return win32::Caminho_Unc(largo(pasta)); }
+
+std::optional<quint32> Plataforma::Serial_Volume(const QString &letra)
+{
+    if (letra.isEmpty())
+        return std::nullopt;
+    return win32::Serial_Volume(static_cast<wchar_t>(letra.at(0).unicode()));
+}
+
+void Plataforma::BlockInput(bool bloquear) { win32::Bloqueia_Entrada(bloquear); }
+
+bool Plataforma::Encerra_Processo(pid_t pid)
+{
+    return pid > 0 && win32::Encerra_Arvore(static_cast<unsigned long>(pid));
+}
+
+QString Nome_Computador() { return QString::fromStdWString(win32::Nome_Computador()); }
+
+bool Arquivo_Existe(const QString &caminhoWindows)
+{
+    return win32::Arquivo_Existe(largo(caminhoWindows));
+}
+
+void Exclui_Arquivo(const QString &caminhoWindows)
+{
+    comoEArquivo([&] { win32::Exclui_Arquivo(largo(caminhoWindows)); });
+}
+
+void Renomeia_Arquivo(const QString &antigo, const QString &novo)
+{
+    comoEArquivo([&] { win32::Renomeia_Arquivo(largo(antigo), largo(novo)); });
+}
+
+QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
+{
+    QList<Arquivo_Encontrado> achados;
+    for (const win32::Entrada &e : win32::Procura_Arquivos(largo(caminhoWindows)))
+        achados.append({QString::fromStdWString(e.nome), e.pasta});
+    return achados;
+}
+
+QByteArray Para_Ansi(const QString &texto)
+{
+    return QByteArray::fromStdString(win32::Para_Ansi(largo(texto)));
+}
+
+QString De_Ansi(const QByteArray &bytes)
+{
+    return QString::fromStdWString(win32::De_Ansi(bytes.toStdString()));
+}
+
+ArquivoTexto::~ArquivoTexto()
+{
+    if (arquivo_)
+        std::fclose(arquivo_);
+}
+
+void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo)
+{
+    if (arquivo_)
+        Fecha();
+    const bool acrescenta = modo[0] == 'a';
+    arquivo_ = comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
+}
+
+void ArquivoTexto::Cria(const QString &caminhoWindows) { abre(caminhoWindows, "wb"); }
+
+void ArquivoTexto::Acrescenta(const QString &caminhoWindows) { abre(caminhoWindows, "ab"); }
+
+void ArquivoTexto::Escreve_Linha(const QString &linha)
+{
+    if (!arquivo_)
+        throw EArquivo(QStringLiteral("Arquivo não está aberto"));
+    comoEArquivo([&] { win32::Escreve_Linha(arquivo_, largo(linha)); });
+}
+
+void ArquivoTexto::Fecha()
+{
+    if (!arquivo_)
+        return;
+    std::FILE *arquivo = arquivo_;
+    arquivo_ = nullptr;
+    comoEArquivo([&] { win32::Fecha_Texto(arquivo); });
+}

@@ -1,0 +1,294 @@
+#include "shared/win32/plataforma_win32_nucleo.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace win32 {
+
+namespace {
+
+// A handle closed when it goes out of scope.
+struct FechaHandle {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+using Handle = std::unique_ptr<void, FechaHandle>;
+
+struct FechaBusca {
+    void operator()(HANDLE h) const { FindClose(h); }
+};
+
+[[noreturn]] void falhou(DWORD codigo = GetLastError()) { throw Erro(codigo); }
+
+} // namespace
+
+Erro::Erro(unsigned long codigo) : codigo_(codigo), mensagem_(Mensagem_Sistema(codigo)) {}
+
+std::wstring Mensagem_Sistema(unsigned long codigo)
+{
+    wchar_t *texto = nullptr;
+    const DWORD tamanho = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, codigo, 0, reinterpret_cast<wchar_t *>(&texto), 0, nullptr);
+    if (tamanho == 0 || !texto)
+        return L"Erro do sistema " + std::to_wstring(codigo);
+    std::wstring mensagem(texto, tamanho);
+    LocalFree(texto);
+    while (!mensagem.empty() && (mensagem.back() == L'\n' || mensagem.back() == L'\r'))
+        mensagem.pop_back();
+    return mensagem;
+}
+
+std::optional<std::uint32_t> Serial_Volume(wchar_t letra)
+{
+    const std::wstring raiz = std::wstring(1, letra) + L":\\";
+    // An empty removable drive must not stop the program with a "no disk" box.
+    DWORD modoAnterior = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &modoAnterior);
+    DWORD serial = 0;
+    const BOOL lido = GetVolumeInformationW(raiz.c_str(), nullptr, 0, &serial, nullptr, nullptr,
+                                            nullptr, 0);
+    SetThreadErrorMode(modoAnterior, nullptr);
+    if (!lido)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(serial);
+}
+
+bool Bloqueia_Entrada(bool bloquear) { return BlockInput(bloquear ? TRUE : FALSE) != FALSE; }
+
+bool Caminho_Unc(const std::wstring &caminho)
+{
+    const auto barra = [&](std::size_t i) {
+        return i < caminho.size() && (caminho[i] == L'\\' || caminho[i] == L'/');
+    };
+    if (!barra(0) || !barra(1))
+        return false;
+    // \\?\ and \\.\ prefix a local path, unless what follows is UNC\server\share.
+    if (caminho.size() >= 4 && (caminho[2] == L'?' || caminho[2] == L'.') && barra(3)) {
+        const std::wstring resto = caminho.substr(4, 3);
+        return resto.size() == 3
+               && CompareStringOrdinal(resto.c_str(), 3, L"UNC", 3, TRUE) == CSTR_EQUAL && barra(7);
+    }
+    return true;
+}
+
+std::wstring Nome_Computador()
+{
+    wchar_t nome[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD tamanho = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(nome, &tamanho))
+        return {};
+    return std::wstring(nome, tamanho);
+}
+
+namespace {
+
+// One process of the tree, held open: while its handle is open its identifier cannot be
+// given to another process, so a child found by its parent's identifier is truly its child.
+struct Processo {
+    DWORD pid;
+    Handle handle;
+    ULONGLONG criacao;
+};
+
+std::optional<Processo> abreProcesso(DWORD pid)
+{
+    Handle h(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
+                         FALSE, pid));
+    if (!h)
+        return std::nullopt;
+    FILETIME criacao{}, fim{}, nucleo{}, usuario{};
+    if (!GetProcessTimes(h.get(), &criacao, &fim, &nucleo, &usuario))
+        return std::nullopt;
+    const ULONGLONG instante = (static_cast<ULONGLONG>(criacao.dwHighDateTime) << 32)
+                               | criacao.dwLowDateTime;
+    return Processo{pid, std::move(h), instante};
+}
+
+bool terminou(const Processo &p) { return WaitForSingleObject(p.handle.get(), 0) == WAIT_OBJECT_0; }
+
+} // namespace
+
+bool Encerra_Arvore(unsigned long pid)
+{
+    if (pid == 0 || pid == GetCurrentProcessId())
+        return false;
+    std::optional<Processo> raiz = abreProcesso(pid);
+    if (!raiz || terminou(*raiz))
+        return false;
+    // The root goes first, so it starts nothing new; each round then ends the children of
+    // what has been ended, until a snapshot shows none left.
+    if (!TerminateProcess(raiz->handle.get(), 1))
+        return false;
+    std::vector<Processo> arvore;
+    arvore.push_back(std::move(*raiz));
+    for (bool novos = true; novos;) {
+        novos = false;
+        Handle foto(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        if (foto.get() == INVALID_HANDLE_VALUE) {
+            foto.release();
+            break;
+        }
+        PROCESSENTRY32W entrada{};
+        entrada.dwSize = sizeof(entrada);
+        for (BOOL ha = Process32FirstW(foto.get(), &entrada); ha;
+             ha = Process32NextW(foto.get(), &entrada)) {
+            bool conhecido = false;
+            const Processo *pai = nullptr;
+            for (const Processo &p : arvore) {
+                conhecido = conhecido || p.pid == entrada.th32ProcessID;
+                if (p.pid == entrada.th32ParentProcessID)
+                    pai = &p;
+            }
+            if (conhecido || !pai)
+                continue;
+            const ULONGLONG criacaoPai = pai->criacao;
+            std::optional<Processo> filho = abreProcesso(entrada.th32ProcessID);
+            // A process older than the one it names as parent outlived an earlier owner of
+            // that identifier: it is not part of the tree.
+            if (!filho || filho->criacao < criacaoPai)
+                continue;
+            TerminateProcess(filho->handle.get(), 1);
+            arvore.push_back(std::move(*filho));
+            novos = true;
+        }
+    }
+    return true;
+}
+
+bool Arquivo_Existe(const std::wstring &caminho)
+{
+    const DWORD atributos = GetFileAttributesW(caminho.c_str());
+    return atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void Exclui_Arquivo(const std::wstring &caminho)
+{
+    if (!DeleteFileW(caminho.c_str()))
+        falhou();
+}
+
+void Renomeia_Arquivo(const std::wstring &antigo, const std::wstring &novo)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses an existing target.
+    if (!MoveFileExW(antigo.c_str(), novo.c_str(), 0))
+        falhou();
+}
+
+std::vector<Entrada> Procura_Arquivos(const std::wstring &padrao)
+{
+    std::vector<Entrada> achados;
+    if (padrao.empty())
+        return achados;
+    WIN32_FIND_DATAW dados{};
+    const HANDLE busca = FindFirstFileExW(padrao.c_str(), FindExInfoBasic, &dados,
+                                          FindExSearchNameMatch, nullptr, 0);
+    if (busca == INVALID_HANDLE_VALUE)
+        return achados;
+    const std::unique_ptr<void, FechaBusca> fecha(busca);
+    do {
+        const std::wstring nome = dados.cFileName;
+        if (nome == L"." || nome == L"..")
+            continue;
+        achados.push_back({nome, (dados.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(busca, &dados));
+    return achados;
+}
+
+namespace {
+
+// Bytes 0x80 to 0x9F that Windows-1252 leaves unassigned; the system maps them to the C1
+// control characters of the same value, which the suite's files never hold.
+bool semCaractere(unsigned char b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+constexpr UINT Pagina_Ansi = 1252;
+
+} // namespace
+
+std::string Para_Ansi(const std::wstring &texto)
+{
+    if (texto.empty())
+        return {};
+    const int tamanho = static_cast<int>(texto.size());
+    const int bytes = WideCharToMultiByte(Pagina_Ansi, WC_NO_BEST_FIT_CHARS, texto.data(), tamanho,
+                                          nullptr, 0, "?", nullptr);
+    std::string ansi(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(Pagina_Ansi, WC_NO_BEST_FIT_CHARS, texto.data(), tamanho, ansi.data(),
+                        bytes, "?", nullptr);
+    for (char &c : ansi)
+        if (semCaractere(static_cast<unsigned char>(c)))
+            c = '?';
+    return ansi;
+}
+
+std::wstring De_Ansi(const std::string &bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int tamanho = static_cast<int>(bytes.size());
+    const int largos = MultiByteToWideChar(Pagina_Ansi, 0, bytes.data(), tamanho, nullptr, 0);
+    std::wstring texto(static_cast<std::size_t>(largos), L'\0');
+    MultiByteToWideChar(Pagina_Ansi, 0, bytes.data(), tamanho, texto.data(), largos);
+    return texto;
+}
+
+namespace {
+
+// The system's code of the last failed write or close of a C stream.
+[[noreturn]] void falhouFluxo()
+{
+    const unsigned long codigo = _doserrno;
+    falhou(codigo != 0 ? codigo : ERROR_WRITE_FAULT);
+}
+
+} // namespace
+
+std::FILE *Abre_Texto(const std::wstring &caminho, bool acrescenta)
+{
+    HANDLE h = CreateFileW(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           acrescenta ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        falhou();
+    const int descritor = _open_osfhandle(reinterpret_cast<intptr_t>(h),
+                                          _O_BINARY | _O_WRONLY | (acrescenta ? _O_APPEND : 0));
+    if (descritor < 0) {
+        CloseHandle(h);
+        falhou(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    std::FILE *arquivo = _fdopen(descritor, acrescenta ? "ab" : "wb");
+    if (!arquivo) {
+        _close(descritor);
+        falhou(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return arquivo;
+}
+
+void Escreve_Linha(std::FILE *arquivo, const std::wstring &linha)
+{
+    const std::string bytes = Para_Ansi(linha) + "\r\n";
+    _doserrno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), arquivo) != bytes.size())
+        falhouFluxo();
+}
+
+void Fecha_Texto(std::FILE *arquivo)
+{
+    _doserrno = 0;
+    if (std::fclose(arquivo) != 0)
+        falhouFluxo();
+}
+
+} // namespace win32

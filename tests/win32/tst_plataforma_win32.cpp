@@ -1,0 +1,604 @@
+// Tests of the Win32 core of the platform layer. Plain C++ and Win32: it runs on Windows and
+// under Wine. Usage: tst_plataforma_win32 <file of common cases>.
+// Started as "--arvore N <folder>" it is one process of the tree the tests end: it records
+// its identifier in the folder, starts N children of level N-1 and waits.
+
+#include "shared/win32/plataforma_win32_nucleo.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace win32;
+
+namespace {
+
+int falhas = 0;
+std::wstring casoAtual;
+
+std::string utf8(const std::wstring &texto)
+{
+    if (texto.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), bytes.data(), n,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring deUtf8(const std::string &bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                      nullptr, 0);
+    std::wstring texto(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), texto.data(), n);
+    return texto;
+}
+
+void verifica(bool ok, const char *condicao, int linha)
+{
+    if (ok)
+        return;
+    ++falhas;
+    std::printf("FAIL line %d%s%s: %s\n", linha, casoAtual.empty() ? "" : ", case ",
+                utf8(casoAtual).c_str(), condicao);
+}
+#define VERIFICA(condicao) verifica(static_cast<bool>(condicao), #condicao, __LINE__)
+
+// The error a call raised; 0 when it raised none.
+unsigned long erroDe(const std::function<void()> &chamada)
+{
+    try {
+        chamada();
+    } catch (const Erro &e) {
+        // Every failure carries the system's own text for its code.
+        VERIFICA(!e.Mensagem().empty() && e.Mensagem() == Mensagem_Sistema(e.Codigo()));
+        return e.Codigo();
+    }
+    return 0;
+}
+
+// --- files and folders ---------------------------------------------------------------
+
+std::string leArquivo(const std::wstring &caminho)
+{
+    HANDLE h = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "<cannot open>";
+    std::string conteudo;
+    char bloco[4096];
+    DWORD lidos = 0;
+    while (ReadFile(h, bloco, sizeof(bloco), &lidos, nullptr) && lidos > 0)
+        conteudo.append(bloco, lidos);
+    CloseHandle(h);
+    return conteudo;
+}
+
+void gravaArquivo(const std::wstring &caminho, const std::string &conteudo)
+{
+    HANDLE h = CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    VERIFICA(h != INVALID_HANDLE_VALUE);
+    DWORD escritos = 0;
+    VERIFICA(WriteFile(h, conteudo.data(), static_cast<DWORD>(conteudo.size()), &escritos,
+                       nullptr));
+    CloseHandle(h);
+}
+
+void removeArvore(const std::wstring &pasta)
+{
+    WIN32_FIND_DATAW dados{};
+    HANDLE busca = FindFirstFileW((pasta + L"\\*").c_str(), &dados);
+    if (busca != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring nome = dados.cFileName;
+            if (nome == L"." || nome == L"..")
+                continue;
+            const std::wstring caminho = pasta + L"\\" + nome;
+            SetFileAttributesW(caminho.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (dados.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeArvore(caminho);
+            else
+                DeleteFileW(caminho.c_str());
+        } while (FindNextFileW(busca, &dados));
+        FindClose(busca);
+    }
+    RemoveDirectoryW(pasta.c_str());
+}
+
+// A fresh, empty work folder for each case.
+class PastaTemporaria
+{
+public:
+    PastaTemporaria()
+    {
+        wchar_t temp[MAX_PATH + 1];
+        GetTempPathW(MAX_PATH + 1, temp);
+        static int serie = 0;
+        caminho_ = std::wstring(temp) + L"tst_plataforma_win32_"
+                   + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++serie);
+        removeArvore(caminho_);
+        VERIFICA(CreateDirectoryW(caminho_.c_str(), nullptr));
+    }
+    ~PastaTemporaria() { removeArvore(caminho_); }
+    std::wstring operator/(const std::wstring &relativo) const
+    {
+        return caminho_ + L"\\" + relativo;
+    }
+    const std::wstring &caminho() const { return caminho_; }
+
+private:
+    std::wstring caminho_;
+};
+
+std::vector<std::wstring> palavras(const std::wstring &texto)
+{
+    std::vector<std::wstring> lista;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const std::size_t fim = std::min(texto.find(L' ', i), texto.size());
+        if (fim > i)
+            lista.push_back(texto.substr(i, fim - i));
+        i = fim + 1;
+    }
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+std::wstring comBarrasInvertidas(std::wstring caminho)
+{
+    std::replace(caminho.begin(), caminho.end(), L'/', L'\\');
+    return caminho;
+}
+
+// Creates the entries of a folder written as in the file of common cases.
+void povoa(const PastaTemporaria &pasta, const std::wstring &descricao)
+{
+    for (std::wstring entrada : palavras(descricao)) {
+        const bool oculta = entrada.back() == L'!';
+        if (oculta)
+            entrada.pop_back();
+        const std::size_t igual = entrada.find(L'=');
+        std::wstring caminho;
+        if (igual == std::wstring::npos) {
+            caminho = pasta / comBarrasInvertidas(entrada.substr(0, entrada.size() - 1));
+            VERIFICA(CreateDirectoryW(caminho.c_str(), nullptr));
+        } else {
+            caminho = pasta / comBarrasInvertidas(entrada.substr(0, igual));
+            gravaArquivo(caminho, utf8(entrada.substr(igual + 1)));
+        }
+        if (oculta) {
+            const DWORD atributos = GetFileAttributesW(caminho.c_str()) | FILE_ATTRIBUTE_HIDDEN
+                                    | FILE_ATTRIBUTE_SYSTEM;
+            VERIFICA(SetFileAttributesW(caminho.c_str(), atributos));
+            VERIFICA((GetFileAttributesW(caminho.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
+        }
+    }
+}
+
+// The entries of a folder, in the same notation (without the hidden marks), sorted.
+void listaEm(const std::wstring &base, const std::wstring &prefixo,
+             std::vector<std::wstring> &lista)
+{
+    WIN32_FIND_DATAW dados{};
+    HANDLE busca = FindFirstFileW((base + prefixo + L"*").c_str(), &dados);
+    if (busca == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring nome = dados.cFileName;
+        if (nome == L"." || nome == L"..")
+            continue;
+        const std::wstring relativo = prefixo + nome;
+        std::wstring notacao = relativo;
+        std::replace(notacao.begin(), notacao.end(), L'\\', L'/');
+        if (dados.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            lista.push_back(notacao + L"/");
+            listaEm(base, relativo + L"\\", lista);
+        } else {
+            lista.push_back(notacao + L"=" + deUtf8(leArquivo(base + relativo)));
+        }
+    } while (FindNextFileW(busca, &dados));
+    FindClose(busca);
+}
+
+std::vector<std::wstring> lista(const PastaTemporaria &pasta)
+{
+    std::vector<std::wstring> entradas;
+    listaEm(pasta.caminho() + L"\\", L"", entradas);
+    std::sort(entradas.begin(), entradas.end());
+    return entradas;
+}
+
+// --- the file of common cases --------------------------------------------------------
+
+struct Caso {
+    std::wstring tipo;
+    std::wstring nome;
+    std::vector<std::wstring> campos;
+};
+
+std::wstring apara(const std::wstring &texto)
+{
+    const std::size_t inicio = texto.find_first_not_of(L" \t\r");
+    if (inicio == std::wstring::npos)
+        return {};
+    return texto.substr(inicio, texto.find_last_not_of(L" \t\r") - inicio + 1);
+}
+
+std::vector<Caso> lerCasos(const std::wstring &arquivo)
+{
+    std::vector<Caso> casos;
+    const std::wstring texto = deUtf8(leArquivo(arquivo));
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        std::size_t fim = texto.find(L'\n', inicio);
+        if (fim == std::wstring::npos)
+            fim = texto.size();
+        const std::wstring linha = apara(texto.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+        if (linha.empty() || linha.front() == L'#')
+            continue;
+        std::vector<std::wstring> campos;
+        std::size_t de = 0;
+        for (std::size_t ate; (ate = linha.find(L'|', de)) != std::wstring::npos; de = ate + 1)
+            campos.push_back(apara(linha.substr(de, ate - de)));
+        campos.push_back(apara(linha.substr(de)));
+        if (campos.size() < 2)
+            continue;
+        casos.push_back({campos[0], campos[1], {campos.begin() + 2, campos.end()}});
+    }
+    return casos;
+}
+
+// \uXXXX stands for one character.
+std::wstring texto(const std::wstring &campo)
+{
+    std::wstring saida;
+    for (std::size_t i = 0; i < campo.size(); ++i) {
+        if (campo.compare(i, 2, L"\\u") == 0 && i + 6 <= campo.size()) {
+            saida.push_back(static_cast<wchar_t>(std::stoul(campo.substr(i + 2, 4), nullptr, 16)));
+            i += 5;
+        } else {
+            saida.push_back(campo[i]);
+        }
+    }
+    return saida;
+}
+
+// \xHH stands for one byte; the rest is ASCII.
+std::string bytes(const std::wstring &campo)
+{
+    std::string saida;
+    for (std::size_t i = 0; i < campo.size(); ++i) {
+        if (campo.compare(i, 2, L"\\x") == 0 && i + 4 <= campo.size()) {
+            saida.push_back(static_cast<char>(std::stoul(campo.substr(i + 2, 2), nullptr, 16)));
+            i += 3;
+        } else {
+            saida.push_back(static_cast<char>(campo[i]));
+        }
+    }
+    return saida;
+}
+
+std::vector<Caso> doTipo(const std::vector<Caso> &casos, const std::wstring &tipo,
+                         std::size_t campos)
+{
+    std::vector<Caso> selecionados;
+    for (const Caso &c : casos)
+        if (c.tipo == tipo) {
+            casoAtual = c.nome;
+            VERIFICA(c.campos.size() == campos);
+            if (c.campos.size() == campos)
+                selecionados.push_back(c);
+        }
+    casoAtual.clear();
+    VERIFICA(!selecionados.empty());
+    return selecionados;
+}
+
+// --- tests -----------------------------------------------------------------------------
+
+void textosComuns(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : doTipo(casos, L"texto", 2)) {
+        casoAtual = c.nome;
+        const std::string esperado = bytes(c.campos[1]);
+        VERIFICA(Para_Ansi(texto(c.campos[0])) == esperado);
+        PastaTemporaria pasta;
+        std::FILE *arquivo = Abre_Texto(pasta / L"ANSI.TXT", false);
+        Escreve_Linha(arquivo, texto(c.campos[0]));
+        Fecha_Texto(arquivo);
+        VERIFICA(leArquivo(pasta / L"ANSI.TXT") == esperado + "\r\n");
+    }
+    casoAtual.clear();
+}
+
+void arquivosDeTexto()
+{
+    PastaTemporaria pasta;
+    const std::wstring caminho = pasta / L"BACKUP.BAT";
+    std::FILE *arquivo = Abre_Texto(caminho, false);
+    Escreve_Linha(arquivo, L"primeira linha, mais longa que a segunda");
+    Escreve_Linha(arquivo, L"segunda");
+    Fecha_Texto(arquivo);
+    // Created again, the file is overwritten whole, not over its start.
+    arquivo = Abre_Texto(caminho, false);
+    Escreve_Linha(arquivo, L"nova");
+    Escreve_Linha(arquivo, L"");
+    Fecha_Texto(arquivo);
+    VERIFICA(leArquivo(caminho) == "nova\r\n\r\n");
+
+    // Appending creates a missing file, then adds at its end.
+    const std::wstring relatorio = pasta / L"RELATORIO.TXT";
+    for (const wchar_t *linha : {L"um", L"dois"}) {
+        arquivo = Abre_Texto(relatorio, true);
+        Escreve_Linha(arquivo, linha);
+        Fecha_Texto(arquivo);
+    }
+    VERIFICA(leArquivo(relatorio) == "um\r\ndois\r\n");
+
+    for (bool acrescenta : {false, true})
+        VERIFICA(erroDe([&] { Abre_Texto(pasta / L"NaoExiste\\X.TXT", acrescenta); })
+                 == ERROR_PATH_NOT_FOUND);
+
+    // Every assigned byte comes back as itself.
+    for (int b = 1; b < 256; ++b) {
+        const std::string um(1, static_cast<char>(b));
+        const bool livre = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        VERIFICA(Para_Ansi(De_Ansi(um)) == (livre ? "?" : um));
+    }
+    VERIFICA(De_Ansi("\xE7\xE3o\x80") == L"ção€");
+}
+
+void renomeiaComuns(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : doTipo(casos, L"renomeia", 5)) {
+        casoAtual = c.nome;
+        PastaTemporaria pasta;
+        povoa(pasta, c.campos[0]);
+        const unsigned long erro = erroDe(
+            [&] { Renomeia_Arquivo(pasta / c.campos[1], pasta / c.campos[2]); });
+        VERIFICA((erro == 0) == (c.campos[3] == L"ok"));
+        VERIFICA(lista(pasta) == palavras(c.campos[4]));
+    }
+    casoAtual.clear();
+    PastaTemporaria pasta;
+    povoa(pasta, L"a.txt=A b.txt=B");
+    VERIFICA(erroDe([&] { Renomeia_Arquivo(pasta / L"a.txt", pasta / L"B.TXT"); })
+             == ERROR_ALREADY_EXISTS);
+}
+
+void procuraComuns(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : doTipo(casos, L"procura", 3)) {
+        casoAtual = c.nome;
+        PastaTemporaria pasta;
+        povoa(pasta, c.campos[0]);
+        std::vector<std::wstring> achados;
+        for (const Entrada &e : Procura_Arquivos(pasta / c.campos[1]))
+            achados.push_back(e.nome + (e.pasta ? L"/" : L""));
+        std::sort(achados.begin(), achados.end());
+        VERIFICA(achados == palavras(c.campos[2]));
+    }
+    casoAtual.clear();
+    VERIFICA(Procura_Arquivos(L"").empty());
+}
+
+void exclui()
+{
+    PastaTemporaria pasta;
+    povoa(pasta, L"x.txt=X pasta/");
+    VERIFICA(Arquivo_Existe(pasta / L"x.txt"));
+    VERIFICA(!Arquivo_Existe(pasta / L"pasta"));
+    VERIFICA(erroDe([&] { Exclui_Arquivo(pasta / L"x.txt"); }) == 0);
+    VERIFICA(!Arquivo_Existe(pasta / L"x.txt"));
+    VERIFICA(erroDe([&] { Exclui_Arquivo(pasta / L"x.txt"); }) == ERROR_FILE_NOT_FOUND);
+    // A folder is not deleted as a file.
+    VERIFICA(erroDe([&] { Exclui_Arquivo(pasta / L"pasta"); }) != 0);
+    VERIFICA(lista(pasta) == std::vector<std::wstring>{L"pasta/"});
+}
+
+void caminhoUnc()
+{
+    const struct {
+        const wchar_t *caminho;
+        bool unc;
+    } casos[] = {
+        {L"\\\\SRV\\Quelvani", true},
+        {L"//SRV/Quelvani", true},
+        {L"\\/SRV\\Quelvani", true},
+        {L"\\\\?\\UNC\\SRV\\Quelvani", true},
+        {L"\\\\?\\unc\\SRV\\Quelvani", true},
+        {L"C:\\Quelvani", false},
+        {L"C:/Quelvani", false},
+        {L"Z:\\Quelvani", false},
+        {L"\\\\?\\C:\\Quelvani", false},
+        {L"\\\\.\\C:\\Quelvani", false},
+        {L"\\\\?\\UNCX\\Quelvani", false},
+        {L"\\Quelvani", false},
+        {L"Quelvani", false},
+        {L"", false},
+    };
+    for (const auto &c : casos) {
+        casoAtual = c.caminho;
+        VERIFICA(Caminho_Unc(c.caminho) == c.unc);
+    }
+    casoAtual.clear();
+}
+
+void serialDoVolume()
+{
+    const std::optional<std::uint32_t> serial = Serial_Volume(L'C');
+    VERIFICA(serial.has_value());
+    VERIFICA(Serial_Volume(L'c') == serial);
+    // A letter no drive uses has no serial.
+    const DWORD unidades = GetLogicalDrives();
+    for (int i = 25; i >= 3; --i)
+        if (!(unidades & (1u << i))) {
+            VERIFICA(!Serial_Volume(static_cast<wchar_t>(L'A' + i)).has_value());
+            break;
+        }
+}
+
+void nomeDoComputador()
+{
+    const std::wstring nome = Nome_Computador();
+    VERIFICA(!nome.empty() && nome.size() <= 15);
+    VERIFICA(std::none_of(nome.begin(), nome.end(), [](wchar_t c) { return std::iswlower(c); }));
+    // The same name the system gives its programs in the environment.
+    wchar_t ambiente[64] = {};
+    GetEnvironmentVariableW(L"COMPUTERNAME", ambiente, 64);
+    VERIFICA(nome == ambiente);
+}
+
+void bloqueiaEntrada()
+{
+    // Only an administrator may block input, and a stub may refuse it: the call must
+    // simply return, and input is released in every case.
+    Bloqueia_Entrada(true);
+    Bloqueia_Entrada(false);
+}
+
+// --- a process tree ------------------------------------------------------------------
+
+std::wstring programa()
+{
+    wchar_t caminho[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, caminho, MAX_PATH + 1);
+    return caminho;
+}
+
+HANDLE inicia(int nivel, const std::wstring &pasta)
+{
+    std::wstring linha = L"\"" + programa() + L"\" --arvore " + std::to_wstring(nivel) + L" \""
+                         + pasta + L"\"";
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof(inicio);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &inicio, &info))
+        return nullptr;
+    CloseHandle(info.hThread);
+    return info.hProcess;
+}
+
+int membroDaArvore(int nivel, const std::wstring &pasta)
+{
+    gravaArquivo(pasta + L"\\" + std::to_wstring(GetCurrentProcessId()) + L".pid", "");
+    for (int i = 0; i < nivel; ++i)
+        if (HANDLE h = inicia(nivel - 1, pasta))
+            CloseHandle(h);
+    Sleep(INFINITE);
+    return 0;
+}
+
+std::vector<DWORD> pidsEm(const std::wstring &pasta)
+{
+    std::vector<DWORD> pids;
+    WIN32_FIND_DATAW dados{};
+    HANDLE busca = FindFirstFileW((pasta + L"\\*.pid").c_str(), &dados);
+    if (busca == INVALID_HANDLE_VALUE)
+        return pids;
+    do
+        pids.push_back(std::stoul(dados.cFileName));
+    while (FindNextFileW(busca, &dados));
+    FindClose(busca);
+    return pids;
+}
+
+void encerraArvore()
+{
+    PastaTemporaria arvore, avulso;
+    // A root with two children and a grandchild under each; and one process outside it.
+    HANDLE raiz = inicia(2, arvore.caminho());
+    HANDLE outro = inicia(0, avulso.caminho());
+    VERIFICA(raiz && outro);
+    if (!raiz || !outro)
+        return;
+    std::vector<DWORD> pids;
+    for (int espera = 0; espera < 300 && (pids = pidsEm(arvore.caminho())).size() < 5; ++espera)
+        Sleep(100);
+    VERIFICA(pids.size() == 5);
+    VERIFICA(pidsEm(avulso.caminho()).size() == 1);
+    std::vector<HANDLE> membros;
+    for (DWORD pid : pids)
+        if (HANDLE h = OpenProcess(
+                SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid))
+            membros.push_back(h);
+    VERIFICA(membros.size() == 5);
+
+    VERIFICA(Encerra_Arvore(GetProcessId(raiz)));
+    VERIFICA(WaitForMultipleObjects(static_cast<DWORD>(membros.size()), membros.data(), TRUE, 10000)
+             < WAIT_OBJECT_0 + membros.size());
+    for (HANDLE h : membros) {
+        DWORD codigo = 0;
+        VERIFICA(GetExitCodeProcess(h, &codigo) && codigo == 1);
+        // Left running by a fault, a member would hold the test's output open.
+        TerminateProcess(h, 2);
+        CloseHandle(h);
+    }
+    VERIFICA(WaitForSingleObject(outro, 0) == WAIT_TIMEOUT);
+
+    // Ended already, this process, or no process at all: nothing to end.
+    VERIFICA(!Encerra_Arvore(GetProcessId(raiz)));
+    VERIFICA(!Encerra_Arvore(GetCurrentProcessId()));
+    VERIFICA(!Encerra_Arvore(0));
+
+    VERIFICA(Encerra_Arvore(GetProcessId(outro)));
+    VERIFICA(WaitForSingleObject(outro, 10000) == WAIT_OBJECT_0);
+    TerminateProcess(outro, 2);
+    CloseHandle(raiz);
+    CloseHandle(outro);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc == 4 && std::wstring(argv[1]) == L"--arvore")
+        return membroDaArvore(std::stoi(argv[2]), argv[3]);
+    if (argc != 2) {
+        std::printf("usage: tst_plataforma_win32 <file of common cases>\n");
+        return 2;
+    }
+    const std::vector<Caso> casos = lerCasos(argv[1]);
+    const struct {
+        const char *nome;
+        std::function<void()> teste;
+    } testes[] = {
+        {"textosComuns", [&] { textosComuns(casos); }},
+        {"arquivosDeTexto", arquivosDeTexto},
+        {"renomeiaComuns", [&] { renomeiaComuns(casos); }},
+        {"procuraComuns", [&] { procuraComuns(casos); }},
+        {"exclui", exclui},
+        {"caminhoUnc", caminhoUnc},
+        {"serialDoVolume", serialDoVolume},
+        {"nomeDoComputador", nomeDoComputador},
+        {"bloqueiaEntrada", bloqueiaEntrada},
+        {"encerraArvore", encerraArvore},
+    };
+    for (const auto &t : testes) {
+        const int antes = falhas;
+        try {
+            t.teste();
+        } catch (const Erro &e) {
+            ++falhas;
+            std::printf("FAIL unexpected error %lu: %s\n", e.Codigo(), utf8(e.Mensagem()).c_str());
+        }
+        std::printf("%s   : %s\n", falhas == antes ? "PASS" : "FAIL", t.nome);
+    }
+    std::printf("%s\n", falhas == 0 ? "All tests passed" : "Some tests failed");
+    return falhas == 0 ? 0 : 1;
+}
