@@ -1,8 +1,7 @@
 #include "shared/arquivo_texto.h"
 
-#include "shared/diario.h"
 #include "shared/excecao.h"
-#include "shared/plano.h"
+#include "shared/operacao_arquivo.h"
 #include "shared/plataforma.h"
 
 #include <QFile>
@@ -70,16 +69,12 @@ void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo, const Q
     if (arquivo_)
         Fecha();
     planejado_ = Plano_Ativo() != nullptr;
-    if (planejado_)
-        return Plano_Ativo()->Acao(acao + caminhoWindows);
-    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
-    arquivo_ = std::fopen(local.constData(), modo);
-    if (!arquivo_) {
-        const QString erro = erroDoSistema();
-        diario().Evento(acao + caminhoWindows + QStringLiteral(": recusado: ") + erro);
-        throw EArquivo(erro);
-    }
-    diario().Evento(acao + caminhoWindows);
+    Opera_Arquivo(acao + caminhoWindows, [&] {
+        const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+        arquivo_ = std::fopen(local.constData(), modo);
+        if (!arquivo_)
+            throw EArquivo(erroDoSistema());
+    });
 }
 
 void ArquivoTexto::Cria(const QString &caminhoWindows)

@@ -1,8 +1,7 @@
 #include "shared/plataforma.h"
 
-#include "shared/diario.h"
 #include "shared/excecao.h"
-#include "shared/plano.h"
+#include "shared/operacao_arquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,35 +255,15 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
     return encontrados;
 }
 
-namespace {
-
-// A file operation goes into the run's journal, done or refused; in plan mode it is only
-// recorded.
-template <typename Operacao>
-void registraArquivo(const QString &acao, Operacao &&operacao)
-{
-    if (Plano *plano = Plano_Ativo())
-        return plano->Acao(acao);
-    try {
-        operacao();
-    } catch (const EArquivo &e) {
-        diario().Evento(acao + QStringLiteral(": recusado: ") + e.Message());
-        throw;
-    }
-    diario().Evento(acao);
-}
-
-} // namespace
-
 void Exclui_Arquivo(const QString &caminhoWindows)
 {
-    registraArquivo(QStringLiteral("exclui o arquivo ") + caminhoWindows,
+    Opera_Arquivo(QStringLiteral("exclui o arquivo ") + caminhoWindows,
                     [&] { excluiArquivo(caminhoWindows); });
 }
 
 void Renomeia_Arquivo(const QString &antigo, const QString &novo)
 {
-    registraArquivo(QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo),
+    Opera_Arquivo(QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo),
                     [&] { renomeiaArquivo(antigo, novo); });
 }
 
