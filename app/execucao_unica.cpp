@@ -3,8 +3,6 @@
 #include "shared/diario.h"
 #include "shared/plataforma.h"
 
-#include <QDir>
-
 #include <cstdio>
 
 Execucao_Unica::Execucao_Unica()
@@ -12,7 +10,7 @@ Execucao_Unica::Execucao_Unica()
 {
     // A run can last for hours: only a holder that no longer runs makes the lock stale.
     trava_.setStaleLockTime(0);
-    QDir().mkpath(Caminho_Local(Pasta_Manutencao));
+    Cria_Pasta_Manutencao();
     if (trava_.tryLock(0))
         return;
     obtida_ = trava_.error() != QLockFile::LockFailedError;

@@ -3,6 +3,7 @@
 #include "shared/plataforma.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -15,6 +16,14 @@ void avisa(const QString &texto)
 }
 
 } // namespace
+
+bool Cria_Pasta_Manutencao()
+{
+    // Only the last level: a missing data folder is the installation's business (the
+    // backup scripts report it), not something the journal may mend.
+    const QString pasta = Caminho_Local(Pasta_Manutencao);
+    return QFileInfo(pasta).isDir() || QDir().mkdir(pasta);
+}
 
 Diario &diario()
 {
@@ -39,7 +48,7 @@ void Diario::Abre(const Cabecalho_Diario &c)
                             + QStringLiteral(".txt");
     arquivo_.setFileName(caminho);
     // A second run of the same process in the same second goes on in the same file.
-    const bool pastaCriada = QDir().mkpath(pasta);
+    const bool pastaCriada = Cria_Pasta_Manutencao();
     if (!pastaCriada
         || !arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         avisa(QStringLiteral("Diário da execução não gravado (%1): %2")

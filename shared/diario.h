@@ -8,6 +8,10 @@
 // Folder of the run journals and of the lock that keeps a second copy from running.
 inline const QString Pasta_Manutencao = QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\");
 
+// Creates Pasta_Manutencao inside the installation's data folder, which must exist; true when
+// the folder is there.
+bool Cria_Pasta_Manutencao();
+
 // What the journal's first lines say about the run.
 struct Cabecalho_Diario {
     QString programa;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -191,12 +192,24 @@ private Q_SLOTS:
                  }));
     }
 
-    // A journal that cannot be written changes nothing of the run.
+    void pastaQueNaoSeGrava_data()
+    {
+        QTest::addColumn<bool>("semDados");
+        QTest::newRow("a file where the folder should be") << false;
+        QTest::newRow("no data folder") << true;
+    }
+
+    // A journal that cannot be written changes nothing of the run, and a missing data
+    // folder stays missing.
     void pastaQueNaoSeGrava()
     {
-        QFile bloqueio(raiz->filePath(QStringLiteral("Quelvani/Dados/Manutencao"))); // a file where the folder should be
-        QVERIFY(bloqueio.open(QIODevice::WriteOnly));
-        bloqueio.close();
+        QFETCH(bool, semDados);
+        if (semDados) {
+            QVERIFY(QDir(raiz->filePath(QStringLiteral("Quelvani/Dados"))).removeRecursively());
+        } else {
+            QFile bloqueio(raiz->filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+            QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+        }
         Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
                           *modulo);
         DialogosGravados dialogos;
@@ -207,6 +220,7 @@ private Q_SLOTS:
         QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
         QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
                  QStringLiteral("E:\\Dez"));
+        QCOMPARE(QFileInfo::exists(raiz->filePath(QStringLiteral("Quelvani/Dados"))), !semDados);
     }
 };
 
