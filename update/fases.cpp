@@ -39,7 +39,7 @@ bool Fase_Disponivel(int fase)
 {
     // Phases whose bodies this program has.
     static const QSet<int> disponiveis = {
-        18,
+        18, 19, 20, 21, 22,
     };
     return disponiveis.contains(fase);
 }

@@ -235,6 +235,7 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
     // The caption stays what the form shows until a phase sets its own; the failure report
     // quotes it too.
     motor_->Define_lbl_Atu(lbl_Atu->text());
+    motor_->Define_lbl_Emp(lbl_Emp->text());
     try {
         motor_->Executa(jvclcedt_Dad_Fut->text());
     } catch (const Excecao &e) {
@@ -258,6 +259,10 @@ void Tfrm_Mnt::mostraMotor()
     gg_Tot->setProgress(m.gg_Tot().Progress());
     gg_Par->setMaxValue(m.gg_Par().MaxValue());
     gg_Par->setProgress(m.gg_Par().Progress());
+    if (m.Opcoes_Desmarcadas()) {
+        chckbx_Tes_Usu_Log->setChecked(false);
+        chckbx_Val_Atu_Ver->setChecked(false);
+    }
     // Outside a run the labels show the form's own texts.
     if (m.Em_Execucao()) {
         lbl_Atu->setText(m.lbl_Atu());
