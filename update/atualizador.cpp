@@ -41,7 +41,11 @@ Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
     Valida_Release(release_);
 }
 
-void Atualizador::mudou() { Q_EMIT Estado_Mudou(); }
+void Atualizador::mudou(bool soProgresso)
+{
+    soProgresso_ = soProgresso;
+    Q_EMIT Estado_Mudou();
+}
 
 void Atualizador::Define_lbl_Atu(const QString &texto)
 {
@@ -82,7 +86,7 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
-            mudou();
+            mudou(true);
             QCoreApplication::processEvents();
             passo(i);
         }

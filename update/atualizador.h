@@ -48,6 +48,9 @@ public:
     // Set by the report phases: the form's option boxes are to show unticked. The flags read
     // from them when the form was created stay as they are.
     bool Opcoes_Desmarcadas() const { return opcoesDesmarcadas_; }
+    // The last change was only a step of a phase's progress (the partial gauge, and the
+    // progress text of the stock report): the form may show it a moment later.
+    bool So_Progresso() const { return soProgresso_; }
 
     // A failure happened; no later phase runs. Never goes back to false.
     bool Erro = false;
@@ -92,7 +95,7 @@ private:
     // A phase whose body this program does not have yet: always switched off.
     void Fase_Indisponivel(int fase);
     void Fecha_Execucao(const QString &textoVersaoFutura);
-    void mudou();
+    void mudou(bool soProgresso = false);
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
     void Registra_Falha(const QString &mensagem);
@@ -112,5 +115,6 @@ private:
     QString lbl_Avi_;
     QString lbl_Emp_;
     bool opcoesDesmarcadas_ = false;
+    bool soProgresso_ = false;
     bool emExecucao_ = false;
 };

@@ -140,7 +140,8 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
     const QString qde = QStringLiteral("QDE"), liq = QStringLiteral("PSO_LIQ"), bru = QStringLiteral("PSO_BRU");
     for (; !romaneios.Fim(); romaneios.Proximo()) {
         gg_Par_.AddProgress(1);
-        Define_lbl_Avi(Progresso_Romaneio(gg_Par_.Progress(), gg_Par_.MaxValue(), local));
+        lbl_Avi_ = Progresso_Romaneio(gg_Par_.Progress(), gg_Par_.MaxValue(), local);
+        mudou(true);
         QCoreApplication::processEvents();
 
         const QString data = romaneios.FieldByName(QStringLiteral("ENT_DTA")).Valor().toDate().toString(QStringLiteral("dd/MM/yy"));
