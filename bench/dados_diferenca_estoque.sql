@@ -8,4 +8,4 @@ insert into ROM_BXA (ROM_NUM, SEQ, QDE, PSO_LIQ, PSO_BRU)
     select 100000 + i, s, 25, 500.000, 525.000 from generate_series(1, 20000) as g(i), generate_series(1, 2) as s;
 insert into PDT_PED_ITE_BXA (NUM, SEQ, QDE, PSO_LIQ, PSO_BRU)
     select 100000 + i, 1, 10, 200.250, 210.125 from generate_series(1, 20000) as g(i);
-analyze;
+analyze ROM; analyze ROM_BXA; analyze PDT_PED_ITE_BXA;

@@ -364,6 +364,19 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         QVERIFY2(!texto.mid(cabeca.size()).startsWith(QStringLiteral("\r\n\r\nRestauração")), qPrintable(texto));
     }
 
+    void relatorioQueNaoFecha()
+    {
+        // The lines only reach the disk when the report is closed, and the disk is full then:
+        // the run fails instead of reporting success.
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), romaneio()));
+        Atualizador motor(releaseCom({22}), *modulo);
+        motor.Executa(QString());
+        QVERIFY(motor.Erro);
+        QCOMPARE(dialogos->Pedidos().size(), 1);
+        QVERIFY2(dialogos->Pedidos().first().texto.contains(QStringLiteral("22 - DIFERENCA ESTOQUE ROMANEIO\r\n\r\ni = \r\n")),
+                 qPrintable(dialogos->Pedidos().first().texto));
+    }
+
     void formularioDuranteRelatorio()
     {
         // What a user sees: the progress in the warning label with the locale's grouping, and
