@@ -55,7 +55,7 @@ superusuario() {
     como_dono "$PG_BIN/psql" -h "$TRABALHO/standin/pg" -p "$QUELVANI_PG_PORT" -U postgres -d postgres \
         -qAtX -v ON_ERROR_STOP=1 "$@"
 }
-export QUELVANI_RAIZ=$TRABALHO/raiz LC_NUMERIC=pt_BR.UTF-8
+export QUELVANI_RAIZ=$TRABALHO/raiz
 mkdir -p "$QUELVANI_RAIZ/OneDrive/Quelvani/Atualizacao"
 
 prepara_base() {
@@ -68,7 +68,7 @@ prepara_base() {
 # Seconds from F5 to the success dialog (the dialog is closed, and the program ends).
 mede_programa() {
     local executavel=$1 janela inicio fim
-    "$executavel" >"$TRABALHO/programa.log" 2>&1 &
+    LC_NUMERIC=pt_BR.UTF-8 "$executavel" >"$TRABALHO/programa.log" 2>&1 &
     local pid=$!
     until janela=$(xdotool search --onlyvisible --name '^Atualiza a Base de Dados$' 2>/dev/null); do
         sleep 0.05

@@ -34,8 +34,8 @@ QString catalogoComoTexto()
 {
     QStringList linhas;
     for (const Tela_Catalogo &t : Catalogo_Telas())
-        linhas << QString::number(t.NUM) + QLatin1Char('|') + QString::fromUtf16(t.NME) + QLatin1Char('|')
-                      + QString::fromUtf16(t.DES);
+        linhas << QString::number(t.NUM) + QLatin1Char('|') + QString::fromUtf16(t.NME) +
+                      QLatin1Char('|') + QString::fromUtf16(t.DES);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -81,13 +81,15 @@ insert into ROM_BXA (ROM_NUM, SEQ, QDE, PSO_LIQ, PSO_BRU) values
 insert into PDT_PED_ITE_BXA (NUM, SEQ, QDE, PSO_LIQ, PSO_BRU) values (9001, 1, 10, 100, 110);
 )");
 
-const QByteArray relatorioEsperado =
-    "31/12/25 | R=9003 # QDE E=10 | B=0 | V=0 | S=10 | X=9 # LIQ E=4000 | B=0 | V=0 | S=4000 | X=4000"
-    " # BRU E=100,002 | B=0 | V=0 | S=100,002 | X=100,002\r\n"
-    "10/01/26 | R=9002 # QDE E=50 | B=0 | V=0 | S=50 | X=45 # LIQ E=500,5 | B=0 | V=0 | S=500,5 | X=450,25"
-    " # BRU E=520,25 | B=0 | V=0 | S=520,25 | X=470\r\n"
-    "01/02/26 | R=9008 # QDE E=10 | B=12 | V=0 | S=-2 | X=0 # LIQ E=100 | B=120,5 | V=0 | S=-20,5 | X=0"
-    " # BRU E=100 | B=120,5 | V=0 | S=-20,5 | X=0\r\n";
+const QByteArray relatorioEsperado = "31/12/25 | R=9003 # QDE E=10 | B=0 | V=0 | S=10 | X=9 # LIQ "
+                                     "E=4000 | B=0 | V=0 | S=4000 | X=4000"
+                                     " # BRU E=100,002 | B=0 | V=0 | S=100,002 | X=100,002\r\n"
+                                     "10/01/26 | R=9002 # QDE E=50 | B=0 | V=0 | S=50 | X=45 # LIQ "
+                                     "E=500,5 | B=0 | V=0 | S=500,5 | X=450,25"
+                                     " # BRU E=520,25 | B=0 | V=0 | S=520,25 | X=470\r\n"
+                                     "01/02/26 | R=9008 # QDE E=10 | B=12 | V=0 | S=-2 | X=0 # LIQ "
+                                     "E=100 | B=120,5 | V=0 | S=-20,5 | X=0"
+                                     " # BRU E=100 | B=120,5 | V=0 | S=-20,5 | X=0\r\n";
 
 } // namespace
 
@@ -100,7 +102,10 @@ class TesteFasesPrograma : public QObject
     std::unique_ptr<MaquinaTeste> maquina;
     std::unique_ptr<DialogosGravados> dialogos;
 
-    QString relatorio(const QString &nome) const { return raiz->filePath(pastaRelatorios + QLatin1Char('/') + nome); }
+    QString relatorio(const QString &nome) const
+    {
+        return raiz->filePath(pastaRelatorios + QLatin1Char('/') + nome);
+    }
     QString romaneio() const { return relatorio(QStringLiteral("Romaneio - POMARELLA.txt")); }
 
 private Q_SLOTS:
@@ -146,18 +151,23 @@ private Q_SLOTS:
     {
         BaseTeste &base = BaseTeste::Instancia();
         // Grants refer to their screen: the grants must go first.
-        base.Sql(QStringLiteral("insert into TEL values (900, 'REL_XYZ', 'Relatório'); "
-                                "insert into USU_ACE values (2, 'CLASSIF', 900), (2, 'CLASSIF', 5); "
-                                "alter table USU_ACE add constraint USU_ACE_TEL_FK foreign key (TEL_NUM) references TEL (NUM)"));
+        base.Sql(
+            QStringLiteral("insert into TEL values (900, 'REL_XYZ', 'Relatório'); "
+                           "insert into USU_ACE values (2, 'CLASSIF', 900), (2, 'CLASSIF', 5); "
+                           "alter table USU_ACE add constraint USU_ACE_TEL_FK foreign key "
+                           "(TEL_NUM) references TEL (NUM)"));
         Release r = releaseCom({19});
         r.exclui_telas = {{20, 900}, {10, 4}, {30, 777}};
         Atualizador motor(r, *modulo);
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
-        QCOMPARE(base.Sql(QStringLiteral("select NUM from TEL order by NUM")), QStringLiteral("1\n2\n3\n5"));
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE where TEL_NUM in (4, 900)")), QStringLiteral("0"));
+        QCOMPARE(base.Sql(QStringLiteral("select NUM from TEL order by NUM")),
+                 QStringLiteral("1\n2\n3\n5"));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE where TEL_NUM in (4, 900)")),
+                 QStringLiteral("0"));
         // Four screens left, for each three administrators in two branches, and CLASSIF's.
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE")), QString::number(4 * 3 * 2 + 1));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE")),
+                 QString::number(4 * 3 * 2 + 1));
         QCOMPARE(motor.gg_Tot().Progress(), 22);
     }
 
@@ -184,19 +194,22 @@ create trigger TEL_ORDEM before insert on TEL for each row execute function regi
 create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute function registra();
 )"));
         const QString outros = QStringLiteral("1|BALANCA1|4\n2|CLASSIF|900");
-        QCOMPARE(base.Sql(QStringLiteral("select FIL_COD, USU_IDT, TEL_NUM from USU_ACE u where not exists "
-                                         "(select 1 from USU where IDT = u.USU_IDT and ADM = 'Sim') order by 1, 2, 3")),
+        QCOMPARE(base.Sql(QStringLiteral(
+                     "select FIL_COD, USU_IDT, TEL_NUM from USU_ACE u where not exists "
+                     "(select 1 from USU where IDT = u.USU_IDT and ADM = 'Sim') order by 1, 2, 3")),
                  outros);
 
         Atualizador motor(releaseCom({20}), *modulo);
         int maximo = 0;
-        connect(&motor, &Atualizador::Estado_Mudou, this, [&] { maximo = std::max(maximo, motor.gg_Par().MaxValue()); });
+        connect(&motor, &Atualizador::Estado_Mudou, this,
+                [&] { maximo = std::max(maximo, motor.gg_Par().MaxValue()); });
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
         QCOMPARE(maximo, 999);
         QCOMPARE(motor.gg_Par().Progress(), 999);
 
-        QCOMPARE(base.Sql(QStringLiteral("select NUM || '|' || NME || '|' || DES from TEL order by NUM")),
+        QCOMPARE(base.Sql(QStringLiteral(
+                     "select NUM || '|' || NME || '|' || DES from TEL order by NUM")),
                  catalogoComoTexto());
         QStringList esperada;
         for (const Tela_Catalogo &t : Catalogo_Telas()) {
@@ -211,13 +224,18 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
                 for (const QString &usuario : administradores)
                     esperada << QStringLiteral("ACE %1 %2 %3").arg(filial, usuario).arg(t.NUM);
         }
-        QCOMPARE(base.Sql(QStringLiteral("select TXT from ORDEM order by ID")).split(QLatin1Char('\n')), esperada);
+        QCOMPARE(
+            base.Sql(QStringLiteral("select TXT from ORDEM order by ID")).split(QLatin1Char('\n')),
+            esperada);
         // Other users keep every grant; the blocked administrator has none left.
-        QCOMPARE(base.Sql(QStringLiteral("select FIL_COD, USU_IDT, TEL_NUM from USU_ACE u where not exists "
-                                         "(select 1 from USU where IDT = u.USU_IDT and ADM = 'Sim') order by 1, 2, 3")),
+        QCOMPARE(base.Sql(QStringLiteral(
+                     "select FIL_COD, USU_IDT, TEL_NUM from USU_ACE u where not exists "
+                     "(select 1 from USU where IDT = u.USU_IDT and ADM = 'Sim') order by 1, 2, 3")),
                  outros);
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE where USU_IDT = 'OSVALDO'")), QStringLiteral("0"));
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE")), QString::number(esperada.size() - 380 + 2));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE where USU_IDT = 'OSVALDO'")),
+                 QStringLiteral("0"));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE")),
+                 QString::number(esperada.size() - 380 + 2));
     }
 
     void incluiTelasSemFilialDeEstoque()
@@ -228,7 +246,8 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
         QCOMPARE(base.Sql(QStringLiteral("select count(*) from TEL")), QStringLiteral("380"));
-        QCOMPARE(base.Sql(QStringLiteral("select FIL_COD, USU_IDT, TEL_NUM from USU_ACE")), QStringLiteral("1|BALANCA1|4"));
+        QCOMPARE(base.Sql(QStringLiteral("select FIL_COD, USU_IDT, TEL_NUM from USU_ACE")),
+                 QStringLiteral("1|BALANCA1|4"));
     }
 
     void incluiTelasRecusada()
@@ -238,30 +257,37 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         Atualizador motor(releaseCom({20, 21}), *modulo);
         motor.Executa(QString());
         QVERIFY(motor.Erro);
-        QVERIFY2(motor.Num_Err.startsWith(QStringLiteral("450\r\n\r\n")), qPrintable(motor.Num_Err));
-        QVERIFY2(motor.Num_Err.contains(QStringLiteral("tel_num_ck"), Qt::CaseInsensitive), qPrintable(motor.Num_Err));
+        QVERIFY2(motor.Num_Err.startsWith(QStringLiteral("450\r\n\r\n")),
+                 qPrintable(motor.Num_Err));
+        QVERIFY2(motor.Num_Err.contains(QStringLiteral("tel_num_ck"), Qt::CaseInsensitive),
+                 qPrintable(motor.Num_Err));
         QCOMPARE(motor.gg_Tot().Progress(), 1);
         QVERIFY(!motor.Opcoes_Desmarcadas()); // phase 21 never ran
         QCOMPARE(dialogos->Pedidos().size(), 1);
         QVERIFY(dialogos->Pedidos().first().texto.startsWith(
-            QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n20 - INCLUI TELA\r\n\r\ni = 450\r\n\r\n")));
+            QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n20 - INCLUI "
+                           "TELA\r\n\r\ni = 450\r\n\r\n")));
         // The screens and grants written before the refused one stay.
-        QCOMPARE(base.Sql(QStringLiteral("select count(*), max(NUM) from TEL")), QStringLiteral("207|449"));
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE")), QString::number(207 * 2 * 2 + 1));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*), max(NUM) from TEL")),
+                 QStringLiteral("207|449"));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_ACE")),
+                 QString::number(207 * 2 * 2 + 1));
     }
 
     void ondeUsaCampos()
     {
         BaseTeste &base = BaseTeste::Instancia();
-        base.Sql(QStringLiteral("create table TABELA_DE_SAFRA_COM_NOME_LONGO (COD_SAFRA numeric(4));"
-                                "create table SAFRA_DA_FRUTA_COLHIDA_NO (SAFRA numeric(4));"
-                                "create table SAFRA_DA_FRUTA_COLHIDA_N (SAFRA_ANT numeric(4));"
-                                "create table POMAR (NME varchar(10), SAFRA_ATU numeric(4))"));
+        base.Sql(
+            QStringLiteral("create table TABELA_DE_SAFRA_COM_NOME_LONGO (COD_SAFRA numeric(4));"
+                           "create table SAFRA_DA_FRUTA_COLHIDA_NO (SAFRA numeric(4));"
+                           "create table SAFRA_DA_FRUTA_COLHIDA_N (SAFRA_ANT numeric(4));"
+                           "create table POMAR (NME varchar(10), SAFRA_ATU numeric(4))"));
         escreve(relatorio(QStringLiteral("SAFRA.txt")), "antigo\r\nantigo\r\nantigo\r\n");
         escreve(relatorio(QStringLiteral("CAMPO_QUE_NAO_HA.txt")), "antigo\r\n");
         Release r = releaseCom({21});
         r.chckbx_Tes_Usu_Log = true;
-        r.onde_usa_campos = {{40, QStringLiteral("CAMPO_QUE_NAO_HA")}, {10, QStringLiteral("SAFRA")}};
+        r.onde_usa_campos = {{40, QStringLiteral("CAMPO_QUE_NAO_HA")},
+                             {10, QStringLiteral("SAFRA")}};
         Atualizador motor(r, *modulo);
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
@@ -294,25 +320,29 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         Atualizador motor(releaseCom({22}), *modulo);
         QStringList progresso;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
-            if (motor.lbl_Avi().contains(QStringLiteral(" de ")) && !progresso.contains(motor.lbl_Avi()))
+            if (motor.lbl_Avi().contains(QStringLiteral(" de ")) &&
+                !progresso.contains(motor.lbl_Avi()))
                 progresso << motor.lbl_Avi();
         });
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
         QCOMPARE(conteudo(romaneio()), relatorioEsperado);
-        QCOMPARE(progresso, QStringList({QStringLiteral("1 de 6"), QStringLiteral("2 de 6"), QStringLiteral("3 de 6"),
-                                         QStringLiteral("4 de 6"), QStringLiteral("5 de 6"), QStringLiteral("6 de 6")}));
+        QCOMPARE(progresso, QStringList({QStringLiteral("1 de 6"), QStringLiteral("2 de 6"),
+                                         QStringLiteral("3 de 6"), QStringLiteral("4 de 6"),
+                                         QStringLiteral("5 de 6"), QStringLiteral("6 de 6")}));
         QCOMPARE(motor.gg_Par().Progress(), 6);
         QVERIFY(motor.Opcoes_Desmarcadas());
         // Phase 22 takes no step of the total gauge; the driver fills it at the end.
         QCOMPARE(dialogos->Pedidos().size(), 1);
-        QCOMPARE(dialogos->Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(dialogos->Pedidos().first().texto,
+                 QStringLiteral("Operação realizada com sucesso!\r\n"));
     }
 
     void diferencaEstoqueVazia()
     {
         BaseTeste &base = BaseTeste::Instancia();
-        base.Sql(romaneiosDeTeste + QStringLiteral("delete from ROM where NUM in (9002, 9003, 9008);"));
+        base.Sql(romaneiosDeTeste +
+                 QStringLiteral("delete from ROM where NUM in (9002, 9003, 9008);"));
         Atualizador motor(releaseCom({22}), *modulo);
         int totalDurante = -1;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
@@ -330,10 +360,10 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         QTest::addColumn<QString>("estrago");
         QTest::addColumn<bool>("semPasta");
         QTest::addColumn<QString>("inicio");
-        QTest::newRow("refused in the loop") << QStringLiteral("drop table PDT_PED_ITE_BXA") << false
-                                             << QStringLiteral("i = 1\r\n\r\n");
-        QTest::newRow("packing lists unreadable") << QStringLiteral("drop table ROM") << false
-                                                  << QStringLiteral("i = 0\r\n\r\n");
+        QTest::newRow("refused in the loop") << QStringLiteral("drop table PDT_PED_ITE_BXA")
+                                             << false << QStringLiteral("i = 1\r\n\r\n");
+        QTest::newRow("packing lists unreadable")
+            << QStringLiteral("drop table ROM") << false << QStringLiteral("i = 0\r\n\r\n");
         QTest::newRow("folder missing") << QString() << true << QStringLiteral("i = \r\n");
     }
 
@@ -357,11 +387,12 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         QCOMPARE(dialogos->Pedidos().size(), 1);
         const QString texto = dialogos->Pedidos().first().texto;
         const QString cabeca = QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n"
-                                              "22 - DIFERENCA ESTOQUE ROMANEIO\r\n\r\n")
-                               + inicio;
+                                              "22 - DIFERENCA ESTOQUE ROMANEIO\r\n\r\n") +
+                               inicio;
         QVERIFY2(texto.startsWith(cabeca), qPrintable(texto));
         // The system's message follows.
-        QVERIFY2(!texto.mid(cabeca.size()).startsWith(QStringLiteral("\r\n\r\nRestauração")), qPrintable(texto));
+        QVERIFY2(!texto.mid(cabeca.size()).startsWith(QStringLiteral("\r\n\r\nRestauração")),
+                 qPrintable(texto));
     }
 
     void relatorioQueNaoFecha()
@@ -373,7 +404,8 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         motor.Executa(QString());
         QVERIFY(motor.Erro);
         QCOMPARE(dialogos->Pedidos().size(), 1);
-        QVERIFY2(dialogos->Pedidos().first().texto.contains(QStringLiteral("22 - DIFERENCA ESTOQUE ROMANEIO\r\n\r\ni = \r\n")),
+        QVERIFY2(dialogos->Pedidos().first().texto.contains(
+                     QStringLiteral("22 - DIFERENCA ESTOQUE ROMANEIO\r\n\r\ni = \r\n")),
                  qPrintable(dialogos->Pedidos().first().texto));
     }
 
@@ -381,9 +413,10 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
     {
         // What a user sees: the progress in the warning label with the locale's grouping, and
         // the option boxes unticked while the flags read at creation stay.
-        BaseTeste::Instancia().Sql(QStringLiteral(
-            "insert into ROM (NUM, ENT_DTA, QDE, PSO_LIQ, PSO_BRU, ENT_QDE, ENT_PSO_LIQ, ENT_PSO_BRU) "
-            "select 100000 + i, date '2026-05-01', 1, 1, 1, 1, 1, 1 from generate_series(1, 1496) as g(i)"));
+        BaseTeste::Instancia().Sql(QStringLiteral("insert into ROM (NUM, ENT_DTA, QDE, PSO_LIQ, "
+                                                  "PSO_BRU, ENT_QDE, ENT_PSO_LIQ, ENT_PSO_BRU) "
+                                                  "select 100000 + i, date '2026-05-01', 1, 1, 1, "
+                                                  "1, 1, 1 from generate_series(1, 1496) as g(i)"));
         Release r = releaseCom({22});
         r.chckbx_Tes_Usu_Log = true;
         Tfrm_Mnt form(r, *modulo);

@@ -19,51 +19,61 @@ private Q_SLOTS:
         QTest::addColumn<QString>("obtido");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("grants of a screen, number quoted")
-            << Sql_Exclui_Acessos_Tela(215) << QStringLiteral("delete from USU_ACE where TEL_NUM = '215'");
-        QTest::newRow("screen, number quoted") << Sql_Exclui_Tela(7) << QStringLiteral("delete from TEL where NUM = '7'");
+            << Sql_Exclui_Acessos_Tela(215)
+            << QStringLiteral("delete from USU_ACE where TEL_NUM = '215'");
+        QTest::newRow("screen, number quoted")
+            << Sql_Exclui_Tela(7) << QStringLiteral("delete from TEL where NUM = '7'");
         QTest::newRow("administrators' grants")
             << Sql_Exclui_Acessos_Administradores()
-            << QStringLiteral("delete from USU_ACE where USU_IDT = (select IDT from USU where IDT = "
-                              "USU_ACE.USU_IDT and ADM = 'Sim')");
+            << QStringLiteral(
+                   "delete from USU_ACE where USU_IDT = (select IDT from USU where IDT = "
+                   "USU_ACE.USU_IDT and ADM = 'Sim')");
         QTest::newRow("all screens") << Sql_Exclui_Telas() << QStringLiteral("delete from TEL");
         QTest::newRow("first screen")
             << Sql_Inclui_Tela(1, QStringLiteral("CRA_EBL"), QStringLiteral("Crachá da Embaladora"))
-            << QStringLiteral("insert into TEL (NUM, NME, DES) values (1, 'CRA_EBL', 'Crachá da Embaladora')");
+            << QStringLiteral(
+                   "insert into TEL (NUM, NME, DES) values (1, 'CRA_EBL', 'Crachá da Embaladora')");
         QTest::newRow("screen text with a quote")
             << Sql_Inclui_Tela(5, QStringLiteral("X"), QStringLiteral("D'Água"))
             << QStringLiteral("insert into TEL (NUM, NME, DES) values (5, 'X', 'D''Água')");
         QTest::newRow("stock branches")
-            << Sql_Filiais_Estoque() << QStringLiteral("select COD as FIL_COD from FIL where CTL_EST = 'Sim' order by COD");
+            << Sql_Filiais_Estoque()
+            << QStringLiteral("select COD as FIL_COD from FIL where CTL_EST = 'Sim' order by COD");
         QTest::newRow("active administrators")
             << Sql_Administradores_Ativos()
             << QStringLiteral("select IDT from USU where ADM = 'Sim' and BLQ = 'Não' order by IDT");
         QTest::newRow("grant")
             << Sql_Inclui_Acesso(QStringLiteral("2"), QStringLiteral("MARTA"), 838)
-            << QStringLiteral("insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (2, 'MARTA', 838)");
+            << QStringLiteral(
+                   "insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (2, 'MARTA', 838)");
         QTest::newRow("where used")
             << Sql_Onde_Usa_Campo(QStringLiteral("PSO"))
-            << QStringLiteral("select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like "
-                              "'%PSO%' order by TABLE_NAME");
+            << QStringLiteral(
+                   "select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like "
+                   "'%PSO%' order by TABLE_NAME");
         QTest::newRow("where used, fragment with a quote")
             << Sql_Onde_Usa_Campo(QStringLiteral("A'B"))
-            << QStringLiteral("select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like "
-                              "'%A''B%' order by TABLE_NAME");
+            << QStringLiteral(
+                   "select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like "
+                   "'%A''B%' order by TABLE_NAME");
         QTest::newRow("where-used report")
-            << Arquivo_Onde_Usa_Campo(QStringLiteral("PSO")) << QStringLiteral("C:\\OneDrive\\Quelvani\\Atualizacao\\PSO.txt");
+            << Arquivo_Onde_Usa_Campo(QStringLiteral("PSO"))
+            << QStringLiteral("C:\\OneDrive\\Quelvani\\Atualizacao\\PSO.txt");
         QTest::newRow("stock report")
             << Arquivo_Romaneio_Da_Empresa(QStringLiteral("POMARELLA"))
             << QStringLiteral("C:\\OneDrive\\Quelvani\\Atualizacao\\Romaneio - POMARELLA.txt");
         QTest::newRow("packing lists")
             << Sql_Romaneios()
-            << QStringLiteral("select * from ROM where ENT_DTA between '01/01/01' and '31/12/30' order by ENT_DTA, NUM");
-        QTest::newRow("issues")
-            << Sql_Baixas_Romaneio(QStringLiteral("7001"))
-            << QStringLiteral("select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU from   "
-                              "ROM_BXA where  ROM_NUM = 7001");
-        QTest::newRow("order issues")
-            << Sql_Baixas_Pedido(QStringLiteral("7001"))
-            << QStringLiteral("select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU from   "
-                              "PDT_PED_ITE_BXA where  NUM = 7001");
+            << QStringLiteral("select * from ROM where ENT_DTA between '01/01/01' and '31/12/30' "
+                              "order by ENT_DTA, NUM");
+        QTest::newRow("issues") << Sql_Baixas_Romaneio(QStringLiteral("7001"))
+                                << QStringLiteral("select sum(QDE) as QDE, sum(PSO_LIQ) as "
+                                                  "PSO_LIQ, sum(PSO_BRU) as PSO_BRU from   "
+                                                  "ROM_BXA where  ROM_NUM = 7001");
+        QTest::newRow("order issues") << Sql_Baixas_Pedido(QStringLiteral("7001"))
+                                      << QStringLiteral("select sum(QDE) as QDE, sum(PSO_LIQ) as "
+                                                        "PSO_LIQ, sum(PSO_BRU) as PSO_BRU from   "
+                                                        "PDT_PED_ITE_BXA where  NUM = 7001");
     }
 
     void comandos()
@@ -77,7 +87,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("esperada");
-        QTest::newRow("short") << QStringLiteral("ROM") << QStringLiteral("ROM......................PSO_LIQ");
+        QTest::newRow("short") << QStringLiteral("ROM")
+                               << QStringLiteral("ROM......................PSO_LIQ");
         QTest::newRow("24 characters") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX")
                                        << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX.PSO_LIQ");
         QTest::newRow("25 characters") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY")
@@ -104,7 +115,8 @@ private Q_SLOTS:
         QTest::newRow("integer") << QStringLiteral("120") << qint64(120000);
         QTest::newRow("sum over no rows") << QString() << qint64(0);
         QTest::newRow("halfway, odd below: up") << QStringLiteral("100.0015") << qint64(100002);
-        QTest::newRow("halfway, even below: down") << QStringLiteral("4000.0005") << qint64(4000000);
+        QTest::newRow("halfway, even below: down")
+            << QStringLiteral("4000.0005") << qint64(4000000);
         QTest::newRow("halfway, even 2") << QStringLiteral("2.0025") << qint64(2002);
         QTest::newRow("just above half") << QStringLiteral("1.00050001") << qint64(1001);
         QTest::newRow("just below half") << QStringLiteral("1.00049999") << qint64(1000);
@@ -114,7 +126,8 @@ private Q_SLOTS:
         QTest::newRow("exponent") << QStringLiteral("1.2345E2") << qint64(123450);
         QTest::newRow("small exponent, halfway") << QStringLiteral("5E-4") << qint64(0);
         QTest::newRow("tiny") << QStringLiteral("1e-10") << qint64(0);
-        QTest::newRow("many decimals") << QStringLiteral("0.12345678901234567890123") << qint64(123);
+        QTest::newRow("many decimals")
+            << QStringLiteral("0.12345678901234567890123") << qint64(123);
     }
 
     void milesimos()
@@ -149,7 +162,8 @@ private Q_SLOTS:
         QTest::newRow("three decimals") << qint64(100002) << QStringLiteral("100,002");
         QTest::newRow("zero") << qint64(0) << QStringLiteral("0");
         QTest::newRow("negative") << qint64(-1) << QStringLiteral("-0,001");
-        QTest::newRow("15 significant digits") << qint64(123456789012345) << QStringLiteral("123456789012,345");
+        QTest::newRow("15 significant digits")
+            << qint64(123456789012345) << QStringLiteral("123456789012,345");
         QTest::newRow("16 significant digits, halfway to even")
             << qint64(1234567890123425) << QStringLiteral("1234567890123,42");
     }
@@ -169,21 +183,24 @@ private Q_SLOTS:
         const Medidas_Romaneio S = Estoque_Calculado(E, B, V);
         QCOMPARE(S, (Medidas_Romaneio{15, 299750, 315500}));
         const Medidas_Romaneio X{10, 200000, 210000};
-        QCOMPARE(Linha_Romaneio(QStringLiteral("05/03/26"), QStringLiteral("7003"), E, B, V, S, X, QStringLiteral(",")),
+        QCOMPARE(Linha_Romaneio(QStringLiteral("05/03/26"), QStringLiteral("7003"), E, B, V, S, X,
+                                QStringLiteral(",")),
                  QStringLiteral("05/03/26 | R=7003 # QDE E=80 | B=60 | V=5 | S=15 | X=10"
                                 " # LIQ E=1600 | B=1200 | V=100,25 | S=299,75 | X=200"
                                 " # BRU E=1680,5 | B=1260 | V=105 | S=315,5 | X=210"));
-        QVERIFY_THROWS_EXCEPTION(EConversao, Estoque_Calculado({std::numeric_limits<qint64>::min(), 0, 0},
-                                                              {1, 0, 0}, {}));
+        QVERIFY_THROWS_EXCEPTION(
+            EConversao,
+            Estoque_Calculado({std::numeric_limits<qint64>::min(), 0, 0}, {1, 0, 0}, {}));
     }
 
     void progresso_data()
     {
         QTest::addColumn<QLocale>("local");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("Brazil") << QLocale(QLocale::Portuguese, QLocale::Brazil) << QStringLiteral("1.234 de 5.000");
-        QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates)
-                                       << QStringLiteral("1,234 de 5,000");
+        QTest::newRow("Brazil") << QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                << QStringLiteral("1.234 de 5.000");
+        QTest::newRow("United States")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("1,234 de 5,000");
     }
 
     void progresso()
@@ -198,20 +215,22 @@ private Q_SLOTS:
         // The catalogue against the suite's list of screens, kept apart as data.
         QFile lista(QStringLiteral(MANUTENCAO_DADOS "/catalogo_telas.txt"));
         QVERIFY(lista.open(QIODevice::ReadOnly));
-        const QStringList linhas = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList linhas =
+            QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(linhas.size(), 380);
         const auto telas = Catalogo_Telas();
         QCOMPARE(telas.size(), std::size_t(380));
         for (std::size_t i = 0; i < telas.size(); ++i) {
-            const QString linha = QString::number(telas[i].NUM) + QLatin1Char('|')
-                                  + QString::fromUtf16(telas[i].NME) + QLatin1Char('|')
-                                  + QString::fromUtf16(telas[i].DES);
+            const QString linha = QString::number(telas[i].NUM) + QLatin1Char('|') +
+                                  QString::fromUtf16(telas[i].NME) + QLatin1Char('|') +
+                                  QString::fromUtf16(telas[i].DES);
             QCOMPARE(linha, linhas.at(qsizetype(i)));
             QCOMPARE(Tela_Do_Catalogo(telas[i].NUM), &telas[i]);
         }
         for (int num : {111, 200})
             QCOMPARE(QString::fromUtf16(Tela_Do_Catalogo(num)->NME), QStringLiteral("CAD_EPT"));
-        QCOMPARE(QString::fromUtf16(Tela_Do_Catalogo(106)->DES), QStringLiteral("Cadastro de Câmara"));
+        QCOMPARE(QString::fromUtf16(Tela_Do_Catalogo(106)->DES),
+                 QStringLiteral("Cadastro de Câmara"));
         for (int num : {0, 2, 33, 43, 99, 217, 399, 484, 699, 839, 999, 1000})
             QVERIFY2(!Tela_Do_Catalogo(num), qPrintable(QString::number(num)));
     }

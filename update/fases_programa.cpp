@@ -43,7 +43,8 @@ void Atualizador::Onde_Usa_Campos()
         return;
     Desmarca_Opcoes();
     Executa_Fase(21, Maximo_Passos, [this](int passo) {
-        if (const Entrada_Onde_Usa_Campo *entrada = Entrada_Do_Passo(release_.onde_usa_campos, passo))
+        if (const Entrada_Onde_Usa_Campo *entrada =
+                Entrada_Do_Passo(release_.onde_usa_campos, passo))
             Passo_Onde_Usa_Campo(entrada->Cpo);
     });
 }
@@ -62,8 +63,9 @@ void Atualizador::Passo_Onde_Usa_Campo(const QString &Cpo)
             relatorio.Acrescenta(Arq_Rel);
         else
             relatorio.Cria(Arq_Rel);
-        relatorio.Escreve_Linha(Linha_Onde_Usa_Campo(colunas.FieldByName(QStringLiteral("TABLE_NAME")).AsString(),
-                                                     colunas.FieldByName(QStringLiteral("COLUMN_NAME")).AsString()));
+        relatorio.Escreve_Linha(
+            Linha_Onde_Usa_Campo(colunas.FieldByName(QStringLiteral("TABLE_NAME")).AsString(),
+                                 colunas.FieldByName(QStringLiteral("COLUMN_NAME")).AsString()));
         relatorio.Fecha();
     }
 }
@@ -71,7 +73,8 @@ void Atualizador::Passo_Onde_Usa_Campo(const QString &Cpo)
 namespace {
 
 // Quantity and the two weights of the current row, under the given column names.
-Medidas_Romaneio medidas(const Consulta &consulta, const QString &qde, const QString &liq, const QString &bru)
+Medidas_Romaneio medidas(const Consulta &consulta, const QString &qde, const QString &liq,
+                         const QString &bru)
 {
     return {consulta.FieldByName(qde).AsInteger(), Milesimos(consulta.FieldByName(liq).AsString()),
             Milesimos(consulta.FieldByName(bru).AsString())};
@@ -81,7 +84,8 @@ Medidas_Romaneio somas(Consulta &consulta, const QString &sql)
 {
     Abre_Consulta(consulta, sql);
     // A sum over no rows is empty, which counts as 0.
-    return medidas(consulta, QStringLiteral("QDE"), QStringLiteral("PSO_LIQ"), QStringLiteral("PSO_BRU"));
+    return medidas(consulta, QStringLiteral("QDE"), QStringLiteral("PSO_LIQ"),
+                   QStringLiteral("PSO_BRU"));
 }
 
 // Closes the report; it stays only when the phase ended without a failure.
@@ -137,18 +141,24 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
     mudou();
     const QLocale local;
     const QString separador = local.decimalPoint();
-    const QString qde = QStringLiteral("QDE"), liq = QStringLiteral("PSO_LIQ"), bru = QStringLiteral("PSO_BRU");
+    const QString qde = QStringLiteral("QDE"), liq = QStringLiteral("PSO_LIQ"),
+                  bru = QStringLiteral("PSO_BRU");
     for (; !romaneios.Fim(); romaneios.Proximo()) {
         gg_Par_.AddProgress(1);
         lbl_Avi_ = Progresso_Romaneio(gg_Par_.Progress(), gg_Par_.MaxValue(), local);
         mudou(true);
         QCoreApplication::processEvents();
 
-        const QString data = romaneios.FieldByName(QStringLiteral("ENT_DTA")).Valor().toDate().toString(QStringLiteral("dd/MM/yy"));
-        const QString numero = QString::number(romaneios.FieldByName(QStringLiteral("NUM")).AsInteger());
+        const QString data = romaneios.FieldByName(QStringLiteral("ENT_DTA"))
+                                 .Valor()
+                                 .toDate()
+                                 .toString(QStringLiteral("dd/MM/yy"));
+        const QString numero =
+            QString::number(romaneios.FieldByName(QStringLiteral("NUM")).AsInteger());
         const Medidas_Romaneio X = medidas(romaneios, qde, liq, bru);
-        const Medidas_Romaneio E = medidas(romaneios, QStringLiteral("ENT_QDE"), QStringLiteral("ENT_PSO_LIQ"),
-                                           QStringLiteral("ENT_PSO_BRU"));
+        const Medidas_Romaneio E =
+            medidas(romaneios, QStringLiteral("ENT_QDE"), QStringLiteral("ENT_PSO_LIQ"),
+                    QStringLiteral("ENT_PSO_BRU"));
         const Medidas_Romaneio B = somas(dm_.fdqry_Auxiliar, Sql_Baixas_Romaneio(numero));
         const Medidas_Romaneio V = somas(dm_.fdqry_Auxiliar, Sql_Baixas_Pedido(numero));
         const Medidas_Romaneio S = Estoque_Calculado(E, B, V);

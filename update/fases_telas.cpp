@@ -19,7 +19,8 @@ void Atualizador::Inclui_Telas()
         20, Passos_Telas,
         [this](int passo) {
             if (const Tela_Catalogo *tela = Tela_Do_Catalogo(passo))
-                Passo_Inclui_Tela(passo, QString::fromUtf16(tela->NME), QString::fromUtf16(tela->DES));
+                Passo_Inclui_Tela(passo, QString::fromUtf16(tela->NME),
+                                  QString::fromUtf16(tela->DES));
         },
         [this] { Limpa_Tela(); });
 }
@@ -41,7 +42,9 @@ void Atualizador::Passo_Inclui_Tela(int num, const QString &Nme_Tel, const QStri
         const QString filial = filiais.FieldByName(QStringLiteral("FIL_COD")).AsString();
         Abre_Consulta(usuarios, Sql_Administradores_Ativos());
         for (; !usuarios.Fim(); usuarios.Proximo())
-            Executa_Comando(dm_.fdqry_Atualiza,
-                            Sql_Inclui_Acesso(filial, usuarios.FieldByName(QStringLiteral("IDT")).AsString(), num));
+            Executa_Comando(
+                dm_.fdqry_Atualiza,
+                Sql_Inclui_Acesso(filial, usuarios.FieldByName(QStringLiteral("IDT")).AsString(),
+                                  num));
     }
 }

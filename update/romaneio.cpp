@@ -87,8 +87,8 @@ qint64 Milesimos(const QString &decimal)
     } else if (deslocamento < 0) {
         // The digits dropped decide the rounding: above half up, below half down, exactly
         // half to the even neighbour.
-        const QString resto = inteiros < 0 ? QString(-inteiros, QLatin1Char('0')) + digitos
-                                           : digitos.mid(inteiros);
+        const QString resto =
+            inteiros < 0 ? QString(-inteiros, QLatin1Char('0')) + digitos : digitos.mid(inteiros);
         const int primeiro = resto.at(0).digitValue();
         bool sobe = primeiro > 5;
         if (primeiro == 5) {
@@ -140,15 +140,17 @@ QString Linha_Romaneio(const QString &data, const QString &numero, const Medidas
                        const QString &separadorDecimal)
 {
     const auto cinco = [](const QString &nome, auto valor) {
-        return QStringLiteral(" # ") + nome + QStringLiteral(" E=") + valor(0) + QStringLiteral(" | B=")
-               + valor(1) + QStringLiteral(" | V=") + valor(2) + QStringLiteral(" | S=") + valor(3)
-               + QStringLiteral(" | X=") + valor(4);
+        return QStringLiteral(" # ") + nome + QStringLiteral(" E=") + valor(0) +
+               QStringLiteral(" | B=") + valor(1) + QStringLiteral(" | V=") + valor(2) +
+               QStringLiteral(" | S=") + valor(3) + QStringLiteral(" | X=") + valor(4);
     };
     const Medidas_Romaneio *m[5] = {&E, &B, &V, &S, &X};
-    return data + QStringLiteral(" | R=") + numero
-           + cinco(QStringLiteral("QDE"), [&](int k) { return QString::number(m[k]->QDE); })
-           + cinco(QStringLiteral("LIQ"), [&](int k) { return Texto_Peso(m[k]->PSO_LIQ, separadorDecimal); })
-           + cinco(QStringLiteral("BRU"), [&](int k) { return Texto_Peso(m[k]->PSO_BRU, separadorDecimal); });
+    return data + QStringLiteral(" | R=") + numero +
+           cinco(QStringLiteral("QDE"), [&](int k) { return QString::number(m[k]->QDE); }) +
+           cinco(QStringLiteral("LIQ"),
+                 [&](int k) { return Texto_Peso(m[k]->PSO_LIQ, separadorDecimal); }) +
+           cinco(QStringLiteral("BRU"),
+                 [&](int k) { return Texto_Peso(m[k]->PSO_BRU, separadorDecimal); });
 }
 
 QString Progresso_Romaneio(int posicao, int maximo, const QLocale &locale)

@@ -4,7 +4,8 @@
 
 QString Sql_Exclui_Acessos_Tela(int Num_Tel)
 {
-    return QStringLiteral("delete from USU_ACE where TEL_NUM = ") + QuotedStr(QString::number(Num_Tel));
+    return QStringLiteral("delete from USU_ACE where TEL_NUM = ") +
+           QuotedStr(QString::number(Num_Tel));
 }
 
 QString Sql_Exclui_Tela(int Num_Tel)
@@ -18,13 +19,16 @@ QString Sql_Exclui_Acessos_Administradores()
                           "USU_ACE.USU_IDT and ADM = 'Sim')");
 }
 
-QString Sql_Exclui_Telas() { return QStringLiteral("delete from TEL"); }
+QString Sql_Exclui_Telas()
+{
+    return QStringLiteral("delete from TEL");
+}
 
 QString Sql_Inclui_Tela(int num, const QString &Nme_Tel, const QString &Des_Tel)
 {
-    return QStringLiteral("insert into TEL (NUM, NME, DES) values (") + QString::number(num)
-           + QStringLiteral(", ") + QuotedStr(Nme_Tel) + QStringLiteral(", ") + QuotedStr(Des_Tel)
-           + QStringLiteral(")");
+    return QStringLiteral("insert into TEL (NUM, NME, DES) values (") + QString::number(num) +
+           QStringLiteral(", ") + QuotedStr(Nme_Tel) + QStringLiteral(", ") + QuotedStr(Des_Tel) +
+           QStringLiteral(")");
 }
 
 QString Sql_Filiais_Estoque()
@@ -39,15 +43,17 @@ QString Sql_Administradores_Ativos()
 
 QString Sql_Inclui_Acesso(const QString &filCod, const QString &usuIdt, int telNum)
 {
-    return QStringLiteral("insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (") + filCod
-           + QStringLiteral(", ") + QuotedStr(usuIdt) + QStringLiteral(", ") + QString::number(telNum)
-           + QStringLiteral(")");
+    return QStringLiteral("insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (") + filCod +
+           QStringLiteral(", ") + QuotedStr(usuIdt) + QStringLiteral(", ") +
+           QString::number(telNum) + QStringLiteral(")");
 }
 
 QString Sql_Onde_Usa_Campo(const QString &Cpo)
 {
-    return QStringLiteral("select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like ")
-           + QuotedStr(QLatin1Char('%') + Cpo + QLatin1Char('%')) + QStringLiteral(" order by TABLE_NAME");
+    return QStringLiteral(
+               "select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like ") +
+           QuotedStr(QLatin1Char('%') + Cpo + QLatin1Char('%')) +
+           QStringLiteral(" order by TABLE_NAME");
 }
 
 QString Arquivo_Onde_Usa_Campo(const QString &Cpo)
@@ -68,19 +74,22 @@ QString Arquivo_Romaneio_Da_Empresa(const QString &empresa)
 
 QString Sql_Romaneios()
 {
-    return QStringLiteral("select * from ROM where ENT_DTA between '01/01/01' and '31/12/30' order by ENT_DTA, NUM");
+    return QStringLiteral(
+        "select * from ROM where ENT_DTA between '01/01/01' and '31/12/30' order by ENT_DTA, NUM");
 }
 
 QString Sql_Baixas_Romaneio(const QString &numero)
 {
-    return QStringLiteral("select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU "
-                          "from   ROM_BXA where  ROM_NUM = ")
-           + numero;
+    return QStringLiteral(
+               "select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU "
+               "from   ROM_BXA where  ROM_NUM = ") +
+           numero;
 }
 
 QString Sql_Baixas_Pedido(const QString &numero)
 {
-    return QStringLiteral("select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU "
-                          "from   PDT_PED_ITE_BXA where  NUM = ")
-           + numero;
+    return QStringLiteral(
+               "select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU "
+               "from   PDT_PED_ITE_BXA where  NUM = ") +
+           numero;
 }
