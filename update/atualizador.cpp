@@ -35,12 +35,17 @@ constexpr Fase fases[Quantidade_Fases] = {
 } // namespace
 
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
-    : QObject(parent), esquema(dm), release_(release), dm_(dm)
+    : QObject(parent), esquema(dm), release_(release), dm_(dm),
+      lbl_Emp_(TQuelvaniToStr(Empresa).toUpper())
 {
     Valida_Release(release_);
 }
 
-void Atualizador::mudou() { Q_EMIT Estado_Mudou(); }
+void Atualizador::mudou(bool soProgresso)
+{
+    soProgresso_ = soProgresso;
+    Q_EMIT Estado_Mudou();
+}
 
 void Atualizador::Define_lbl_Atu(const QString &texto)
 {
@@ -54,7 +59,20 @@ void Atualizador::Define_lbl_Avi(const QString &texto)
     mudou();
 }
 
-void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo)
+void Atualizador::Registra_Falha(const QString &mensagem)
+{
+    Erro = true;
+    Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + mensagem;
+}
+
+void Atualizador::Desmarca_Opcoes()
+{
+    opcoesDesmarcadas_ = true;
+    mudou();
+}
+
+void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo,
+                               const std::function<void()> &antesDoLaco)
 {
     if (!release_.Ligada(fase))
         return;
@@ -63,16 +81,17 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
     try {
         Define_lbl_Atu(Legenda_Fase(fase));
+        if (antesDoLaco)
+            antesDoLaco();
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
-            mudou();
+            mudou(true);
             QCoreApplication::processEvents();
             passo(i);
         }
     } catch (const Excecao &e) {
-        Erro = true;
-        Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + e.Message();
+        Registra_Falha(e.Message());
     }
     gg_Tot_.AddProgress(1);
     mudou();
