@@ -7,29 +7,33 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QSqlError>
 
 namespace {
 
-// The database layer's busy cursor while a call runs, where there is a screen to show it.
+// The database layer's busy cursor while calls run, where there is a screen to show it. It
+// goes up with the first call and comes down once no call has come for a moment: a run
+// sends thousands of calls in a row, and changing the cursor twice per call (a round trip
+// to the display each time) would cost more than many of the calls themselves.
 class CursorOcupado
 {
 public:
-    CursorOcupado() : ativo_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    CursorOcupado()
     {
-        if (ativo_)
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        static QPointer<QTimer> fim;
+        if (!fim) {
+            fim = new QTimer(QCoreApplication::instance());
+            fim->setSingleShot(true);
+            QObject::connect(fim, &QTimer::timeout, [] { QGuiApplication::restoreOverrideCursor(); });
+        }
+        if (!fim->isActive())
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        fim->start(100);
     }
-    ~CursorOcupado()
-    {
-        if (ativo_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    CursorOcupado(const CursorOcupado &) = delete;
-    CursorOcupado &operator=(const CursorOcupado &) = delete;
-
-private:
-    bool ativo_;
 };
 
 } // namespace

@@ -194,6 +194,32 @@ private Q_SLOTS:
         QCOMPARE(achados, nomes);
     }
 
+    // Search cases the Windows side is held to as well.
+    void procuraComum_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("padrao");
+        QTest::addColumn<QStringList>("nomes");
+        for (const Caso_Comum &caso : Casos_Comuns(QStringLiteral("procura"), 3))
+            QTest::newRow(qPrintable(caso.nome)) << caso.campos.at(0) << caso.campos.at(1)
+                                                 << Palavras_Do_Caso(caso.campos.at(2));
+    }
+
+    void procuraComum()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, padrao);
+        QFETCH(QStringList, nomes);
+        QTemporaryDir pasta;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
+        Povoa_Pasta(pasta.path(), antes);
+        QStringList achados;
+        for (const Arquivo_Encontrado &a : Procura_Arquivos(QStringLiteral("C:\\") + padrao))
+            achados << a.nome + (a.pasta ? QStringLiteral("/") : QString());
+        achados.sort();
+        QCOMPARE(achados, nomes);
+    }
+
     void encerraArvoreDeProcessos()
     {
         // A shell with a child and a grandchild, as a client that started helpers.

@@ -38,12 +38,17 @@ constexpr Fase fases[Quantidade_Fases] = {
 } // namespace
 
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
-    : QObject(parent), esquema(dm), release_(release), dm_(dm)
+    : QObject(parent), esquema(dm), release_(release), dm_(dm),
+      lbl_Emp_(TQuelvaniToStr(Empresa).toUpper())
 {
     Valida_Release(release_);
 }
 
-void Atualizador::mudou() { Q_EMIT Estado_Mudou(); }
+void Atualizador::mudou(bool soProgresso)
+{
+    soProgresso_ = soProgresso;
+    Q_EMIT Estado_Mudou();
+}
 
 void Atualizador::Define_lbl_Atu(const QString &texto)
 {
@@ -57,21 +62,43 @@ void Atualizador::Define_lbl_Avi(const QString &texto)
     mudou();
 }
 
-void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo)
+void Atualizador::Registra_Falha(const QString &mensagem)
+{
+    Erro = true;
+    Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + mensagem;
+    diario().Evento(QStringLiteral("falha: ") + mensagem);
+}
+
+void Atualizador::Desmarca_Opcoes()
+{
+    opcoesDesmarcadas_ = true;
+    mudou();
+}
+
+void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo,
+                               const std::function<void()> &antesDoLaco)
 {
     if (!release_.Ligada(fase))
         return;
     if (Plano *plano = Plano_Ativo()) {
+        // A phase that stops without an exception (a precondition missing) ends its branch.
+        const auto paraSeFalhou = [this] {
+            if (!Erro)
+                return;
+            Erro = false;
+            Num_Err.clear();
+            throw Excecao(QStringLiteral("a fase termina com erro"));
+        };
         plano->Fase(Legenda_Fase(fase), maximo);
+        if (antesDoLaco)
+            plano->Trecho(QStringLiteral("antes do primeiro passo:"), [&] {
+                antesDoLaco();
+                paraSeFalhou();
+            });
         for (int i = 1; i <= maximo; ++i)
             plano->Passo(i, [&] {
                 passo(i);
-                if (Erro) {
-                    // A phase that stops without an exception (a precondition missing).
-                    Erro = false;
-                    Num_Err.clear();
-                    throw Excecao(QStringLiteral("a fase termina com erro"));
-                }
+                paraSeFalhou();
             });
         return;
     }
@@ -81,18 +108,18 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
     try {
         Define_lbl_Atu(Legenda_Fase(fase));
+        if (antesDoLaco)
+            antesDoLaco();
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
             diario().Passo(i);
-            mudou();
+            mudou(true);
             QCoreApplication::processEvents();
             passo(i);
         }
     } catch (const Excecao &e) {
-        Erro = true;
-        Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + e.Message();
-        diario().Evento(QStringLiteral("falha: ") + e.Message());
+        Registra_Falha(e.Message());
     }
     diario().Fim_Fase();
     gg_Tot_.AddProgress(1);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class ArquivoTexto;
 class Plano;
 class Tdm;
 
@@ -47,6 +48,16 @@ public:
     const QString &lbl_Avi() const { return lbl_Avi_; }
     void Define_lbl_Atu(const QString &texto);
     void Define_lbl_Avi(const QString &texto);
+    // The company caption the form shows (names the stock report); the company identifier
+    // in upper case until the form gives its own.
+    const QString &lbl_Emp() const { return lbl_Emp_; }
+    void Define_lbl_Emp(const QString &texto) { lbl_Emp_ = texto; }
+    // Set by the report phases: the form's option boxes are to show unticked. The flags read
+    // from them when the form was created stay as they are.
+    bool Opcoes_Desmarcadas() const { return opcoesDesmarcadas_; }
+    // The last change was only a step of a phase's progress (the partial gauge, and the
+    // progress text of the stock report): the form may show it a moment later.
+    bool So_Progresso() const { return soProgresso_; }
 
     // A failure happened; no later phase runs. Never goes back to false.
     bool Erro = false;
@@ -84,13 +95,26 @@ Q_SIGNALS:
 
 private:
     // The skeleton every phase follows: switch, partial gauge, caption, counted loop with
-    // message processing, failure capture, one step of the total gauge.
-    void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo);
+    // message processing, failure capture, one step of the total gauge. `antesDoLaco` runs
+    // inside the protected block, after the caption and before the first pass.
+    void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo,
+                      const std::function<void()> &antesDoLaco = {});
     // A phase whose body this program does not have yet: always switched off.
     void Fase_Indisponivel(int fase);
     void Fecha_Execucao(const QString &textoVersaoFutura);
     void abreDiario(const QString &textoVersaoFutura);
-    void mudou();
+    void mudou(bool soProgresso = false);
+    // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
+    // the message.
+    void Registra_Falha(const QString &mensagem);
+    void Desmarca_Opcoes();
+    // Nested steps of phases 19 to 22.
+    void Passo_Exclui_Tela(int Num_Tel);
+    void Limpa_Tela();
+    void Passo_Inclui_Tela(int num, const QString &Nme_Tel, const QString &Des_Tel);
+    void Passo_Onde_Usa_Campo(const QString &Cpo);
+    void Romaneios(ArquivoTexto &relatorio);
+    void Planeja_Romaneios(Plano &plano, const QString &arquivo);
 
     const Release release_;
     Tdm &dm_;
@@ -98,5 +122,8 @@ private:
     Medidor gg_Par_{0, 100, 0};
     QString lbl_Atu_;
     QString lbl_Avi_;
+    QString lbl_Emp_;
+    bool opcoesDesmarcadas_ = false;
+    bool soProgresso_ = false;
     bool emExecucao_ = false;
 };

@@ -39,7 +39,7 @@ bool Fase_Disponivel(int fase)
 {
     // Phases whose bodies this program has.
     static const QSet<int> disponiveis = {
-        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
     };
     return disponiveis.contains(fase);
 }

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# How long phase 20 (the screen catalogue, 5 stock branches and 10 active administrators:
+# 21,662 statements) and phase 22 (the stock report over 20,000 packing lists) take from F5
+# to the success dialog, against psql replaying the very statements the program sent, in
+# one session, on the same server, in the same run. Prints the medians and their ratio.
+#
+#   bench/fases_telas_romaneio.sh            # 5 rounds per phase
+#   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
+#
+# Runs apart from the tests: its own stand-in, its own build folder (build-bench/), the
+# program on the X display DISPLAY_BENCH (a private Xvfb is started when it is not there).
+set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
+
+RODADAS=${RODADAS:-5}
+DISPLAY_BENCH=${DISPLAY_BENCH:-:48}
+BENCH=$RAIZ_PROJETO/bench
+BUILD=$RAIZ_PROJETO/build-bench
+TRABALHO=$(mktemp -d /tmp/manutencao-bench.XXXXXX)
+chmod 755 "$TRABALHO"
+XVFB_PID=
+
+encerra() {
+    standin_para "$TRABALHO/standin"
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$TRABALHO"
+}
+trap encerra EXIT
+
+instala_dependencias
+
+# One program per benchmark release, built in one folder one after the other.
+programa() {
+    local release=$1
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$RAIZ_PROJETO" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+        -DMANUTENCAO_RELEASE="$BENCH/releases/$release.cpp" >/dev/null
+    cmake --build "$BUILD" --target manutencao -j"$(nproc)" >/dev/null
+    cp "$BUILD/app/manutencao" "$TRABALHO/$release"
+}
+msg "building the benchmark programs"
+programa inclui_telas
+programa diferenca_estoque
+
+export DISPLAY=$DISPLAY_BENCH
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    XVFB_PID=$!
+    sleep 1
+fi
+
+standin_inicia "$TRABALHO/standin" "$(porta_livre)" bench
+superusuario() {
+    como_dono "$PG_BIN/psql" -h "$TRABALHO/standin/pg" -p "$QUELVANI_PG_PORT" -U postgres -d postgres \
+        -qAtX -v ON_ERROR_STOP=1 "$@"
+}
+export QUELVANI_RAIZ=$TRABALHO/raiz
+mkdir -p "$QUELVANI_RAIZ/OneDrive/Quelvani/Atualizacao"
+
+prepara_base() {
+    standin_psql postgres -c 'drop database if exists bench' -c 'create database bench'
+    standin_psql bench -c 'create schema "TARNELO" authorization "TARNELO"'
+    standin_psql bench -f "$RAIZ_PROJETO/fixtures/suite.sql" >/dev/null
+    standin_psql bench -f "$1" >/dev/null
+}
+
+# Seconds from F5 to the success dialog (the dialog is closed, and the program ends).
+mede_programa() {
+    local executavel=$1 janela inicio fim
+    LC_NUMERIC=pt_BR.UTF-8 "$executavel" >"$TRABALHO/programa.log" 2>&1 &
+    local pid=$!
+    until janela=$(xdotool search --onlyvisible --name '^Atualiza a Base de Dados$' 2>/dev/null); do
+        sleep 0.05
+    done
+    xdotool windowfocus --sync "$janela"
+    sleep 0.5
+    inicio=$(date +%s.%N)
+    xdotool key F5
+    until xdotool search --onlyvisible --name '^Informação$' >/dev/null 2>&1; do
+        sleep 0.01
+    done
+    fim=$(date +%s.%N)
+    sleep 0.2
+    xdotool key Return
+    wait "$pid" || { cat "$TRABALHO/programa.log" >&2; return 1; }
+    awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+# The statements the program's session sent, in order, as a psql script.
+captura() {
+    local executavel=$1 saida=$2 log=$TRABALHO/standin/pg/server.log
+    superusuario -c "alter system set log_statement = 'all'" \
+        -c "alter system set log_line_prefix = '%d|%p|'" -c 'select pg_reload_conf()' >/dev/null
+    : >"$log"
+    mede_programa "$executavel" >/dev/null
+    superusuario -c 'alter system reset log_statement' -c 'alter system reset log_line_prefix' \
+        -c 'select pg_reload_conf()' >/dev/null
+    sleep 0.5
+    # The program's session is the one that prepared the Oracle dialect.
+    local sessao
+    sessao=$(grep -m1 "statement: set DateStyle = 'ISO, DMY'" "$log" | cut -d'|' -f2)
+    grep "^bench|$sessao|LOG:  statement: " "$log" | sed -e 's/^[^|]*|[^|]*|LOG:  statement: //' -e 's/$/;/' >"$saida"
+}
+
+mede_psql() {
+    local inicio fim
+    inicio=$(date +%s.%N)
+    PGPASSWORD=VELQUOR psql -h 127.0.0.1 -p "$QUELVANI_PG_PORT" -U TARNELO -d bench -qX \
+        -f "$1" -o /dev/null 2>"$TRABALHO/psql.err"
+    fim=$(date +%s.%N)
+    awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+compara() {
+    local nome=$1 release=$2 dados=$3
+    prepara_base "$dados"
+    captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
+    local comandos
+    comandos=$(wc -l <"$TRABALHO/$release.sql")
+    local tempos_programa=() tempos_psql=()
+    for ((i = 1; i <= RODADAS; i++)); do
+        tempos_programa+=("$(mede_programa "$TRABALHO/$release")")
+        tempos_psql+=("$(mede_psql "$TRABALHO/$release.sql")")
+    done
+    local mp ms
+    mp=$(printf '%s\n' "${tempos_programa[@]}" | mediana)
+    ms=$(printf '%s\n' "${tempos_psql[@]}" | mediana)
+    printf '%s: %d statements, %d rounds\n' "$nome" "$comandos" "$RODADAS"
+    printf '  program F5 -> dialog: median %.3f s  (%s)\n' "$mp" "$(printf '%.2f ' "${tempos_programa[@]}")"
+    printf '  psql replay:          median %.3f s  (%s)\n' "$ms" "$(printf '%.2f ' "${tempos_psql[@]}")"
+    awk -v p="$mp" -v s="$ms" 'BEGIN { printf "  ratio: %.2f\n", p / s }'
+}
+
+compara "phase 20, 5 stock branches x 10 administrators" inclui_telas "$BENCH/dados_inclui_telas.sql"
+compara "phase 22, 20,000 packing lists" diferenca_estoque "$BENCH/dados_diferenca_estoque.sql"

@@ -1,0 +1,159 @@
+#include "update/romaneio.h"
+
+#include "shared/excecao.h"
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 maximo = std::numeric_limits<qint64>::max();
+
+EConversao naoNumerico(const QString &texto)
+{
+    return EConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+}
+
+EConversao grandeDemais(const QString &texto)
+{
+    return EConversao(QStringLiteral("'%1' é grande demais para o cálculo do estoque").arg(texto));
+}
+
+// `valor` rounded to a multiple of 10^casas, halfway to the even multiple; casas <= 18.
+quint64 arredondaPar(quint64 valor, int casas)
+{
+    quint64 potencia = 1;
+    for (int i = 0; i < casas; ++i)
+        potencia *= 10;
+    const quint64 quociente = valor / potencia;
+    const quint64 resto = valor % potencia;
+    const quint64 metade = potencia / 2;
+    const bool sobe = resto > metade || (resto == metade && quociente % 2 == 1);
+    return (quociente + (sobe ? 1 : 0)) * potencia;
+}
+
+} // namespace
+
+qint64 Milesimos(const QString &decimal)
+{
+    const QString texto = decimal.trimmed();
+    if (texto.isEmpty())
+        return 0;
+    qsizetype i = 0;
+    bool negativo = false;
+    if (texto.at(i) == QLatin1Char('-') || texto.at(i) == QLatin1Char('+'))
+        negativo = texto.at(i++) == QLatin1Char('-');
+    // Every digit of the number, and how many of them follow the decimal separator.
+    QString digitos;
+    qsizetype decimais = 0;
+    bool separador = false;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digitos += c;
+            decimais += separador ? 1 : 0;
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separador) {
+            separador = true;
+        } else {
+            break;
+        }
+    }
+    qint64 expoente = 0;
+    if (i < texto.size() && (texto.at(i) == QLatin1Char('e') || texto.at(i) == QLatin1Char('E'))) {
+        bool ok = false;
+        expoente = texto.mid(i + 1).toLongLong(&ok);
+        if (!ok || expoente > 1000 || expoente < -1000)
+            throw naoNumerico(decimal);
+        i = texto.size();
+    }
+    if (digitos.isEmpty() || i != texto.size())
+        throw naoNumerico(decimal);
+
+    // value * 1000 = digits * 10^deslocamento
+    const qint64 deslocamento = expoente - decimais + 3;
+    qsizetype inteiros = digitos.size() + (deslocamento < 0 ? deslocamento : 0);
+    qint64 valor = 0;
+    for (qsizetype k = 0; k < inteiros; ++k) {
+        const int d = digitos.at(k).digitValue();
+        if (valor > (maximo - d) / 10)
+            throw grandeDemais(decimal);
+        valor = valor * 10 + d;
+    }
+    if (deslocamento > 0) {
+        for (qint64 k = 0; k < deslocamento; ++k) {
+            if (valor > maximo / 10)
+                throw grandeDemais(decimal);
+            valor *= 10;
+        }
+    } else if (deslocamento < 0) {
+        // The digits dropped decide the rounding: above half up, below half down, exactly
+        // half to the even neighbour.
+        const QString resto =
+            inteiros < 0 ? QString(-inteiros, QLatin1Char('0')) + digitos : digitos.mid(inteiros);
+        const int primeiro = resto.at(0).digitValue();
+        bool sobe = primeiro > 5;
+        if (primeiro == 5) {
+            bool alemDaMetade = false;
+            for (qsizetype k = 1; k < resto.size(); ++k)
+                alemDaMetade = alemDaMetade || resto.at(k) != QLatin1Char('0');
+            sobe = alemDaMetade || valor % 2 == 1;
+        }
+        if (sobe) {
+            if (valor == maximo)
+                throw grandeDemais(decimal);
+            ++valor;
+        }
+    }
+    return negativo ? -valor : valor;
+}
+
+QString Texto_Peso(qint64 milesimos, const QString &separadorDecimal)
+{
+    quint64 absoluto = milesimos < 0 ? quint64(0) - quint64(milesimos) : quint64(milesimos);
+    const int excesso = int(QString::number(absoluto).size()) - 15;
+    if (excesso > 0)
+        absoluto = arredondaPar(absoluto, excesso);
+    QString texto = QString::number(absoluto / 1000);
+    QString fracao = QStringLiteral("%1").arg(absoluto % 1000, 3, 10, QLatin1Char('0'));
+    while (fracao.endsWith(QLatin1Char('0')))
+        fracao.chop(1);
+    if (!fracao.isEmpty())
+        texto += separadorDecimal + fracao;
+    return absoluto != 0 && milesimos < 0 ? QLatin1Char('-') + texto : texto;
+}
+
+Medidas_Romaneio Estoque_Calculado(const Medidas_Romaneio &E, const Medidas_Romaneio &B,
+                                   const Medidas_Romaneio &V)
+{
+    const auto subtrai = [](qint64 e, qint64 b, qint64 v) {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(e, b, &r) || __builtin_sub_overflow(r, v, &r))
+            throw EConversao(QStringLiteral("Estoque calculado grande demais"));
+        return r;
+    };
+    return {subtrai(E.QDE, B.QDE, V.QDE), subtrai(E.PSO_LIQ, B.PSO_LIQ, V.PSO_LIQ),
+            subtrai(E.PSO_BRU, B.PSO_BRU, V.PSO_BRU)};
+}
+
+QString Linha_Romaneio(const QString &data, const QString &numero, const Medidas_Romaneio &E,
+                       const Medidas_Romaneio &B, const Medidas_Romaneio &V,
+                       const Medidas_Romaneio &S, const Medidas_Romaneio &X,
+                       const QString &separadorDecimal)
+{
+    const auto cinco = [](const QString &nome, auto valor) {
+        return QStringLiteral(" # ") + nome + QStringLiteral(" E=") + valor(0) +
+               QStringLiteral(" | B=") + valor(1) + QStringLiteral(" | V=") + valor(2) +
+               QStringLiteral(" | S=") + valor(3) + QStringLiteral(" | X=") + valor(4);
+    };
+    const Medidas_Romaneio *m[5] = {&E, &B, &V, &S, &X};
+    return data + QStringLiteral(" | R=") + numero +
+           cinco(QStringLiteral("QDE"), [&](int k) { return QString::number(m[k]->QDE); }) +
+           cinco(QStringLiteral("LIQ"),
+                 [&](int k) { return Texto_Peso(m[k]->PSO_LIQ, separadorDecimal); }) +
+           cinco(QStringLiteral("BRU"),
+                 [&](int k) { return Texto_Peso(m[k]->PSO_BRU, separadorDecimal); });
+}
+
+QString Progresso_Romaneio(int posicao, int maximo, const QLocale &locale)
+{
+    return locale.toString(posicao) + QStringLiteral(" de ") + locale.toString(maximo);
+}

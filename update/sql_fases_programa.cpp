@@ -1,0 +1,95 @@
+#include "update/sql_fases_programa.h"
+
+#include "shared/sql_texto.h"
+
+QString Sql_Exclui_Acessos_Tela(int Num_Tel)
+{
+    return QStringLiteral("delete from USU_ACE where TEL_NUM = ") +
+           QuotedStr(QString::number(Num_Tel));
+}
+
+QString Sql_Exclui_Tela(int Num_Tel)
+{
+    return QStringLiteral("delete from TEL where NUM = ") + QuotedStr(QString::number(Num_Tel));
+}
+
+QString Sql_Exclui_Acessos_Administradores()
+{
+    return QStringLiteral("delete from USU_ACE where USU_IDT = (select IDT from USU where IDT = "
+                          "USU_ACE.USU_IDT and ADM = 'Sim')");
+}
+
+QString Sql_Exclui_Telas()
+{
+    return QStringLiteral("delete from TEL");
+}
+
+QString Sql_Inclui_Tela(int num, const QString &Nme_Tel, const QString &Des_Tel)
+{
+    return QStringLiteral("insert into TEL (NUM, NME, DES) values (") + QString::number(num) +
+           QStringLiteral(", ") + QuotedStr(Nme_Tel) + QStringLiteral(", ") + QuotedStr(Des_Tel) +
+           QStringLiteral(")");
+}
+
+QString Sql_Filiais_Estoque()
+{
+    return QStringLiteral("select COD as FIL_COD from FIL where CTL_EST = 'Sim' order by COD");
+}
+
+QString Sql_Administradores_Ativos()
+{
+    return QStringLiteral("select IDT from USU where ADM = 'Sim' and BLQ = 'Não' order by IDT");
+}
+
+QString Sql_Inclui_Acesso(const QString &filCod, const QString &usuIdt, int telNum)
+{
+    return QStringLiteral("insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (") + filCod +
+           QStringLiteral(", ") + QuotedStr(usuIdt) + QStringLiteral(", ") +
+           QString::number(telNum) + QStringLiteral(")");
+}
+
+QString Sql_Onde_Usa_Campo(const QString &Cpo)
+{
+    return QStringLiteral(
+               "select TABLE_NAME, COLUMN_NAME from USER_TAB_COLUMNS where COLUMN_NAME like ") +
+           QuotedStr(QLatin1Char('%') + Cpo + QLatin1Char('%')) +
+           QStringLiteral(" order by TABLE_NAME");
+}
+
+QString Arquivo_Onde_Usa_Campo(const QString &Cpo)
+{
+    return QStringLiteral("C:\\OneDrive\\Quelvani\\Atualizacao\\") + Cpo + QStringLiteral(".txt");
+}
+
+QString Linha_Onde_Usa_Campo(const QString &tabela, const QString &coluna)
+{
+    const qsizetype pontos = 25 - tabela.size();
+    return tabela + QString(pontos > 0 ? pontos : 0, QLatin1Char('.')) + coluna;
+}
+
+QString Arquivo_Romaneio_Da_Empresa(const QString &empresa)
+{
+    return Pasta_Atualizacao + QStringLiteral("Romaneio - ") + empresa + QStringLiteral(".txt");
+}
+
+QString Sql_Romaneios()
+{
+    return QStringLiteral(
+        "select * from ROM where ENT_DTA between '01/01/01' and '31/12/30' order by ENT_DTA, NUM");
+}
+
+QString Sql_Baixas_Romaneio(const QString &numero)
+{
+    return QStringLiteral(
+               "select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU "
+               "from   ROM_BXA where  ROM_NUM = ") +
+           numero;
+}
+
+QString Sql_Baixas_Pedido(const QString &numero)
+{
+    return QStringLiteral(
+               "select sum(QDE) as QDE, sum(PSO_LIQ) as PSO_LIQ, sum(PSO_BRU) as PSO_BRU "
+               "from   PDT_PED_ITE_BXA where  NUM = ") +
+           numero;
+}
