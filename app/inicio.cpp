@@ -1,5 +1,6 @@
 #include "app/inicio.h"
 
+#include "app/execucao_unica.h"
 #include "data/data_module.h"
 #include "shared/criptografia.h"
 #include "shared/dialogo.h"
@@ -118,6 +119,12 @@ int Executa_Programa(QApplication &app, const Fabrica_Formulario &criaFormulario
 {
     if (!Verifica_Pasta_Execucao(QCoreApplication::applicationDirPath()))
         return 0;
+
+    const Execucao_Unica execucao;
+    if (!execucao.Obtida()) {
+        Mostra_Dialogo(TipoDialogo::Informacao, Msg_Em_Execucao, {BotaoDialogo::OK}, 0);
+        return 0;
+    }
 
     Inicio inicio = Inicializa(criaFormulario, usuariosLogados);
     if (!inicio.executaLaco)

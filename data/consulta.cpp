@@ -1,7 +1,9 @@
 #include "data/consulta.h"
 
 #include "data/data_module.h"
+#include "shared/diario.h"
 #include "shared/excecao.h"
+#include "shared/plano.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -99,18 +101,29 @@ void Consulta::Executa() { executa(false); }
 void Consulta::executa(bool selecao)
 {
     Fecha();
+    const QString texto = Texto_SQL();
+    if (Plano *plano = Plano_Ativo()) {
+        // Recorded, not sent: a select of the plan has no rows.
+        plano->Acao(texto);
+        aberta_ = selecao;
+        return;
+    }
     CursorOcupado cursor;
     dm_.Garante_Conexao();
     query_ = QSqlQuery(dm_.Conexao());
     query_.setForwardOnly(true);
     query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const QString textoServidor = dm_.Texto_Para_Servidor(texto);
     if (dm_.Ao_Enviar)
-        dm_.Ao_Enviar(Texto_SQL());
-    if (!query_.exec(dm_.Texto_Para_Servidor(Texto_SQL()))) {
+        dm_.Ao_Enviar(texto);
+    diario().Inicio_Comando(texto, textoServidor);
+    if (!query_.exec(textoServidor)) {
         const QString erro = Texto_Erro_Banco(query_.lastError());
         query_ = QSqlQuery();
+        diario().Recusa_Comando(erro);
         throw EBancoDados(erro);
     }
+    diario().Fim_Comando(query_.isSelect() ? -1 : query_.numRowsAffected());
     if (!selecao) {
         query_.finish();
         return;
@@ -155,6 +168,9 @@ int Consulta::Quantidade() const { return static_cast<int>(linhas_.size()); }
 
 Campo Consulta::FieldByName(const QString &nome) const
 {
+    // A plan reads no data: every field is empty.
+    if (Plano_Ativo())
+        return Campo(QVariant());
     // Past the end (or on an empty result) the fields exist but hold nothing.
     const QSqlRecord registro = Fim() ? query_.record() : linhas_[atual_];
     const int indice = registro.indexOf(nome);

@@ -1,6 +1,7 @@
 #include "shared/arquivo_texto.h"
 
 #include "shared/excecao.h"
+#include "shared/operacao_arquivo.h"
 #include "shared/plataforma.h"
 
 #include <QFile>
@@ -63,22 +64,33 @@ ArquivoTexto::~ArquivoTexto()
         std::fclose(arquivo_);
 }
 
-void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo)
+void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo, const QString &acao)
 {
     if (arquivo_)
         Fecha();
-    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
-    arquivo_ = std::fopen(local.constData(), modo);
-    if (!arquivo_)
-        throw EArquivo(erroDoSistema());
+    planejado_ = Plano_Ativo() != nullptr;
+    Opera_Arquivo(acao + caminhoWindows, [&] {
+        const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+        arquivo_ = std::fopen(local.constData(), modo);
+        if (!arquivo_)
+            throw EArquivo(erroDoSistema());
+    });
 }
 
-void ArquivoTexto::Cria(const QString &caminhoWindows) { abre(caminhoWindows, "wb"); }
+void ArquivoTexto::Cria(const QString &caminhoWindows)
+{
+    abre(caminhoWindows, "wb", QStringLiteral("grava o arquivo "));
+}
 
-void ArquivoTexto::Acrescenta(const QString &caminhoWindows) { abre(caminhoWindows, "ab"); }
+void ArquivoTexto::Acrescenta(const QString &caminhoWindows)
+{
+    abre(caminhoWindows, "ab", QStringLiteral("acrescenta linhas ao arquivo "));
+}
 
 void ArquivoTexto::Escreve_Linha(const QString &linha)
 {
+    if (planejado_)
+        return;
     if (!arquivo_)
         throw EArquivo(QStringLiteral("Arquivo não está aberto"));
     const QByteArray bytes = Para_Ansi(linha) + "\r\n";

@@ -26,6 +26,8 @@ public:
     bool Aberto() const { return arquivo_ != nullptr; }
 
 private:
-    void abre(const QString &caminhoWindows, const char *modo);
+    void abre(const QString &caminhoWindows, const char *modo, const QString &acao);
     std::FILE *arquivo_ = nullptr;
+    // Opened while a plan was recorded: nothing is written.
+    bool planejado_ = false;
 };

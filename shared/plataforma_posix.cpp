@@ -1,6 +1,7 @@
 #include "shared/plataforma.h"
 
 #include "shared/excecao.h"
+#include "shared/operacao_arquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,8 @@ bool Plataforma::Encerra_Processo(pid_t pid)
 
 bool Arquivo_Existe(const QString &caminhoWindows)
 {
+    if (Plano *plano = Plano_Ativo())
+        return plano->Condicao(QStringLiteral("o arquivo ") + caminhoWindows);
     const QFileInfo info(Caminho_Local(caminhoWindows));
     return info.exists() && info.isFile();
 }
@@ -172,9 +175,7 @@ bool temCuringa(const QString &nome)
     return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?'));
 }
 
-} // namespace
-
-void Exclui_Arquivo(const QString &caminhoWindows)
+void excluiArquivo(const QString &caminhoWindows)
 {
     // Windows names cannot hold wildcards: such a path names no file, whatever POSIX
     // would find under it.
@@ -185,7 +186,7 @@ void Exclui_Arquivo(const QString &caminhoWindows)
         throw EArquivo(mensagemSistema(errno));
 }
 
-void Renomeia_Arquivo(const QString &antigo, const QString &novo)
+void renomeiaArquivo(const QString &antigo, const QString &novo)
 {
     const QByteArray de = QFile::encodeName(Caminho_Local(antigo));
     const QByteArray para = QFile::encodeName(Caminho_Local(novo));
@@ -205,8 +206,6 @@ void Renomeia_Arquivo(const QString &antigo, const QString &novo)
         throw EArquivo(mensagemSistema(erro));
     }
 }
-
-namespace {
 
 // A name against a pattern as the Windows file search compares them: `*` any run of
 // characters, `?` one character, without regard to case; a final ".*" also matches a name
@@ -235,6 +234,9 @@ bool casaNome(QStringView nome, QStringView padrao)
 
 QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
 {
+    // A plan does not depend on what this computer's disk holds.
+    if (Plano_Ativo())
+        return {};
     QList<Arquivo_Encontrado> encontrados;
     const qsizetype barra = std::max(caminhoWindows.lastIndexOf(QLatin1Char('\\')),
                                      caminhoWindows.lastIndexOf(QLatin1Char('/')));
@@ -251,6 +253,18 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
         if (casaNome(entrada.fileName(), padrao))
             encontrados.append({entrada.fileName(), entrada.isDir()});
     return encontrados;
+}
+
+void Exclui_Arquivo(const QString &caminhoWindows)
+{
+    Opera_Arquivo(QStringLiteral("exclui o arquivo ") + caminhoWindows,
+                    [&] { excluiArquivo(caminhoWindows); });
+}
+
+void Renomeia_Arquivo(const QString &antigo, const QString &novo)
+{
+    Opera_Arquivo(QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo),
+                    [&] { renomeiaArquivo(antigo, novo); });
 }
 
 QString Nome_Computador()

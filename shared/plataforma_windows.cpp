@@ -5,6 +5,7 @@
 
 #include "shared/arquivo_texto.h"
 #include "shared/excecao.h"
+#include "shared/operacao_arquivo.h"
 #include "shared/win32/plataforma_win32_nucleo.h"
 
 namespace {
@@ -60,21 +61,30 @@ QString Nome_Computador() { return QString::fromStdWString(win32::Nome_Computado
 
 bool Arquivo_Existe(const QString &caminhoWindows)
 {
+    if (Plano *plano = Plano_Ativo())
+        return plano->Condicao(QStringLiteral("o arquivo ") + caminhoWindows);
     return win32::Arquivo_Existe(largo(caminhoWindows));
 }
 
 void Exclui_Arquivo(const QString &caminhoWindows)
 {
-    comoEArquivo([&] { win32::Exclui_Arquivo(largo(caminhoWindows)); });
+    Opera_Arquivo(QStringLiteral("exclui o arquivo ") + caminhoWindows, [&] {
+        comoEArquivo([&] { win32::Exclui_Arquivo(largo(caminhoWindows)); });
+    });
 }
 
 void Renomeia_Arquivo(const QString &antigo, const QString &novo)
 {
-    comoEArquivo([&] { win32::Renomeia_Arquivo(largo(antigo), largo(novo)); });
+    Opera_Arquivo(QStringLiteral("renomeia o arquivo %1 para %2").arg(antigo, novo), [&] {
+        comoEArquivo([&] { win32::Renomeia_Arquivo(largo(antigo), largo(novo)); });
+    });
 }
 
 QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
 {
+    // A plan does not depend on what this computer's disk holds.
+    if (Plano_Ativo())
+        return {};
     QList<Arquivo_Encontrado> achados;
     for (const win32::Entrada &e : win32::Procura_Arquivos(largo(caminhoWindows)))
         achados.append({QString::fromStdWString(e.nome), e.pasta});
@@ -97,20 +107,31 @@ ArquivoTexto::~ArquivoTexto()
         std::fclose(arquivo_);
 }
 
-void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo)
+void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo, const QString &acao)
 {
     if (arquivo_)
         Fecha();
+    planejado_ = Plano_Ativo() != nullptr;
     const bool acrescenta = modo[0] == 'a';
-    arquivo_ = comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
+    Opera_Arquivo(acao + caminhoWindows, [&] {
+        arquivo_ = comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
+    });
 }
 
-void ArquivoTexto::Cria(const QString &caminhoWindows) { abre(caminhoWindows, "wb"); }
+void ArquivoTexto::Cria(const QString &caminhoWindows)
+{
+    abre(caminhoWindows, "wb", QStringLiteral("grava o arquivo "));
+}
 
-void ArquivoTexto::Acrescenta(const QString &caminhoWindows) { abre(caminhoWindows, "ab"); }
+void ArquivoTexto::Acrescenta(const QString &caminhoWindows)
+{
+    abre(caminhoWindows, "ab", QStringLiteral("acrescenta linhas ao arquivo "));
+}
 
 void ArquivoTexto::Escreve_Linha(const QString &linha)
 {
+    if (planejado_)
+        return;
     if (!arquivo_)
         throw EArquivo(QStringLiteral("Arquivo não está aberto"));
     comoEArquivo([&] { win32::Escreve_Linha(arquivo_, largo(linha)); });

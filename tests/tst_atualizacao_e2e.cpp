@@ -24,11 +24,14 @@ QString dialogo(const QString &texto)
            + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
 }
 
+// The files a run wrote, its journal aside.
 QStringList arquivosEm(const QString &pasta)
 {
     QStringList arquivos;
     for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        arquivos << QDir(pasta).relativeFilePath(it.next());
+        if (const QString arquivo = QDir(pasta).relativeFilePath(it.next());
+            !arquivo.startsWith(QStringLiteral("Quelvani/Dados/Manutencao/")))
+            arquivos << arquivo;
     return arquivos;
 }
 

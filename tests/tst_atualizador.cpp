@@ -34,11 +34,13 @@ Release releaseFase18()
     return r;
 }
 
+// The files a run wrote, its journal aside.
 QStringList arquivosEm(const QString &pasta)
 {
     QStringList arquivos;
     for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        arquivos << it.next();
+        if (const QString arquivo = it.next(); !arquivo.contains(QStringLiteral("/Dados/Manutencao/")))
+            arquivos << arquivo;
     return arquivos;
 }
 

@@ -2,15 +2,18 @@
 
 #include "backup/gera_backup.h"
 #include "data/data_module.h"
-#include "shared/criptografia.h"
+#include "shared/diario.h"
+#include "shared/dialogo.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/mensagem.h"
+#include "shared/plano.h"
 #include "shared/plataforma.h"
-#include "shared/sql_texto.h"
 #include "update/fases.h"
+#include "update/versao.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QScopeGuard>
 
 namespace {
@@ -63,6 +66,7 @@ void Atualizador::Registra_Falha(const QString &mensagem)
 {
     Erro = true;
     Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + mensagem;
+    diario().Evento(QStringLiteral("falha: ") + mensagem);
 }
 
 void Atualizador::Desmarca_Opcoes()
@@ -76,6 +80,29 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
 {
     if (!release_.Ligada(fase))
         return;
+    if (Plano *plano = Plano_Ativo()) {
+        // A phase that stops without an exception (a precondition missing) ends its branch.
+        const auto paraSeFalhou = [this] {
+            if (!Erro)
+                return;
+            Erro = false;
+            Num_Err.clear();
+            throw Excecao(QStringLiteral("a fase termina com erro"));
+        };
+        plano->Fase(Legenda_Fase(fase), maximo);
+        if (antesDoLaco)
+            plano->Trecho(QStringLiteral("antes do primeiro passo:"), [&] {
+                antesDoLaco();
+                paraSeFalhou();
+            });
+        for (int i = 1; i <= maximo; ++i)
+            plano->Passo(i, [&] {
+                passo(i);
+                paraSeFalhou();
+            });
+        return;
+    }
+    diario().Inicio_Fase(Legenda_Fase(fase), maximo);
     gg_Par_.setProgress(0);
     gg_Par_.setMaxValue(maximo);
     mudou();
@@ -86,6 +113,7 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
+            diario().Passo(i);
             mudou(true);
             QCoreApplication::processEvents();
             passo(i);
@@ -93,6 +121,7 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     } catch (const Excecao &e) {
         Registra_Falha(e.Message());
     }
+    diario().Fim_Fase();
     gg_Tot_.AddProgress(1);
     mudou();
 }
@@ -112,6 +141,8 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         return;
     emExecucao_ = true;
     const auto fim = qScopeGuard([this] { emExecucao_ = false; });
+    abreDiario(textoVersaoFutura);
+    const auto fechaDiario = qScopeGuard([] { diario().Fecha(); });
 
     Define_lbl_Avi(Aviso_Em_Andamento);
     if (!Acesso_Suporte)
@@ -126,13 +157,57 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         Erro = true;
         Num_Err = Num_Err + quebra + Texto_Da_Excecao(std::current_exception());
     }
-    Fecha_Execucao(textoVersaoFutura);
+    try {
+        Fecha_Execucao(textoVersaoFutura);
+    } catch (const std::exception &e) {
+        diario().Evento(QStringLiteral("resultado: falha no encerramento: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+void Atualizador::abreDiario(const QString &textoVersaoFutura)
+{
+    QString usuario = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (Acesso_Suporte)
+        usuario += QStringLiteral(" (estação de suporte)");
+    diario().Abre({QStringLiteral("Manutencao ") + QCoreApplication::applicationVersion(),
+                   release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
+                   Nome_Computador(), usuario, QDateTime::currentDateTime()});
+}
+
+void Atualizador::Planeja(Plano &plano)
+{
+    const Gravando_Plano gravando(plano);
+    const RespondedorDialogo anterior =
+        Instala_Respondedor_Dialogo([&plano](const PedidoDialogo &pedido) {
+            plano.Acao(QStringLiteral("mostra a mensagem: ") + Linha_Diario(pedido.texto));
+            return Resultado_Botao(pedido.padrao);
+        });
+    const auto restaura = qScopeGuard([&] { Instala_Respondedor_Dialogo(anterior); });
+    for (Fase fase : fases) {
+        (this->*fase)();
+        Erro = false;
+        Num_Err.clear();
+    }
+    if (release_.chckbx_Val_Atu_Ver) {
+        plano.Secao(QStringLiteral("Ao final de uma execução sem erros:"));
+        plano.Acao(Sql_Grava_Versao(Texto_Versao(release_.jvclcedt_Dad_Fut)));
+        plano.Acao(QStringLiteral("gera os scripts de backup e restauração (não numa estação de suporte)"));
+    }
 }
 
 void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
 {
     plataforma().BlockInput(false);
     if (Erro) {
+        QString mensagem = Num_Err;
+        const QString cabeca = QString::number(gg_Par_.Progress()) + quebra + quebra;
+        if (mensagem.startsWith(cabeca))
+            mensagem = mensagem.mid(cabeca.size());
+        diario().Evento(QStringLiteral("resultado: falha em %1, passo %2: %3")
+                            .arg(lbl_Atu_)
+                            .arg(gg_Par_.Progress())
+                            .arg(mensagem.trimmed()));
         Define_lbl_Avi(Aviso_Restauracao);
         Mensagem(274, quebra + lbl_Atu_ + quebra + quebra + QStringLiteral("i = ") + Num_Err + quebra
                           + quebra + lbl_Avi_);
@@ -143,13 +218,14 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
                 throw Excecao(QStringLiteral("Versão futura não informada: a versão dos dados não foi gravada."));
             Consulta &q = dm_.fdqry_Atualiza;
             q.Limpa_SQL();
-            q.Adiciona_SQL(QStringLiteral("update CFG set VER_DAD = ")
-                           + QuotedStr(Criptografia(QStringLiteral("C"), textoVersaoFutura, Chave_Versao)));
+            q.Adiciona_SQL(Sql_Grava_Versao(textoVersaoFutura));
             q.Executa();
+            diario().Evento(QStringLiteral("versão dos dados gravada: ") + textoVersaoFutura);
             if (!Acesso_Suporte)
                 Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa));
         }
         gg_Tot_.setProgress(100);
+        diario().Evento(QStringLiteral("resultado: sucesso"));
         Define_lbl_Avi(Aviso_Sem_Erros);
         Mensagem(270, QString());
     }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ArquivoTexto;
+class Plano;
 class Tdm;
 
 // Texts the driver puts in the form's labels.
@@ -34,6 +35,11 @@ public:
     // version fails (the later ones are then skipped). Returns when the run is over.
     void Executa(const QString &textoVersaoFutura);
     bool Em_Execucao() const { return emExecucao_; }
+
+    // What a run of this release would send and do, recorded in `plano` instead: the phases
+    // switched on, in order, and the version stamp of a run without errors. Nothing reaches
+    // the database, the disk or the screen.
+    void Planeja(Plano &plano);
 
     // What the form shows.
     const Medidor &gg_Tot() const { return gg_Tot_; }
@@ -96,6 +102,7 @@ private:
     // A phase whose body this program does not have yet: always switched off.
     void Fase_Indisponivel(int fase);
     void Fecha_Execucao(const QString &textoVersaoFutura);
+    void abreDiario(const QString &textoVersaoFutura);
     void mudou(bool soProgresso = false);
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
@@ -107,6 +114,7 @@ private:
     void Passo_Inclui_Tela(int num, const QString &Nme_Tel, const QString &Des_Tel);
     void Passo_Onde_Usa_Campo(const QString &Cpo);
     void Romaneios(ArquivoTexto &relatorio);
+    void Planeja_Romaneios(Plano &plano, const QString &arquivo);
 
     const Release release_;
     Tdm &dm_;

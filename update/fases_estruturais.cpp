@@ -5,6 +5,7 @@
 #include "shared/globais.h"
 #include "shared/mensagem.h"
 #include "shared/plataforma.h"
+#include "shared/plano.h"
 #include "update/atualizador.h"
 #include "update/fases.h"
 #include "update/sql_fases.h"
@@ -106,6 +107,9 @@ void Atualizador::Cria_Sequencias()
         const Campo maximo = q.FieldByName(e->Cpo);
         // The sequence starts at the present maximum itself (1 on an empty column).
         const qint64 Vlr_Ini = maximo.IsNull() ? 1 : maximo.AsInteger();
+        if (Plano *plano = Plano_Ativo())
+            plano->Acao(QStringLiteral("(o valor inicial é o maior %1 de %2, ou 1 sem linhas; abaixo aparece 1)")
+                            .arg(e->Cpo, e->Tab));
         if (esquema.Existe_Sequencia(e->Seq))
             esquema.Exclui_Sequencia(e->Seq);
         q.Limpa_SQL();

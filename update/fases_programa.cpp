@@ -3,7 +3,9 @@
 
 #include "data/data_module.h"
 #include "shared/arquivo_texto.h"
+#include "shared/diario.h"
 #include "shared/excecao.h"
+#include "shared/plano.h"
 #include "shared/plataforma.h"
 #include "update/atualizador.h"
 #include "update/comandos.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
+#include <QScopeGuard>
 
 void Atualizador::Roda_Programa()
 {
@@ -56,6 +59,9 @@ void Atualizador::Passo_Onde_Usa_Campo(const QString &Cpo)
         Exclui_Arquivo(Arq_Rel);
     Consulta &colunas = dm_.fdqry_Temp;
     Abre_Consulta(colunas, Sql_Onde_Usa_Campo(Cpo));
+    if (Plano *plano = Plano_Ativo())
+        plano->Acao(QStringLiteral("para cada coluna lida: acrescenta a sua linha ao arquivo %1 (criado na primeira)")
+                        .arg(Arq_Rel));
     // Each line is on disk before the next row is read; no row, no file.
     ArquivoTexto relatorio;
     for (; !colunas.Fim(); colunas.Proximo()) {
@@ -116,6 +122,10 @@ void Atualizador::Diferenca_Estoque_Romaneio()
     gg_Par_.setMaxValue(Maximo_Passos);
     Desmarca_Opcoes();
     const QString Arquivo_Romaneio = Arquivo_Romaneio_Da_Empresa(lbl_Emp_);
+    if (Plano *plano = Plano_Ativo())
+        return Planeja_Romaneios(*plano, Arquivo_Romaneio_Da_Empresa(QStringLiteral("<EMPRESA>")));
+    diario().Inicio_Fase(Legenda_Fase(22), gg_Par_.MaxValue());
+    const auto fimDaFase = qScopeGuard([] { diario().Fim_Fase(); });
     ArquivoTexto Txt_Romaneio;
     try {
         Define_lbl_Atu(Legenda_Fase(22));
@@ -133,6 +143,18 @@ void Atualizador::Diferenca_Estoque_Romaneio()
     fechaRelatorio(Txt_Romaneio, Arquivo_Romaneio, Erro);
 }
 
+void Atualizador::Planeja_Romaneios(Plano &plano, const QString &arquivo)
+{
+    plano.Fase(Legenda_Fase(22), QStringLiteral("o número de romaneios lidos"));
+    plano.Trecho(QStringLiteral("relatório:"), [&] {
+        plano.Acao(QStringLiteral("grava o arquivo ") + arquivo);
+        plano.Acao(Sql_Romaneios());
+        plano.Acao(QStringLiteral("para cada romaneio lido:\n    ") + Sql_Baixas_Romaneio(QStringLiteral("<NUM>"))
+                   + QStringLiteral("\n    ") + Sql_Baixas_Pedido(QStringLiteral("<NUM>"))
+                   + QStringLiteral("\n    acrescenta ao relatório a linha do romaneio cujo estoque não confere"));
+    });
+}
+
 void Atualizador::Romaneios(ArquivoTexto &relatorio)
 {
     Consulta &romaneios = dm_.fdqry_Funcao;
@@ -145,6 +167,7 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
                   bru = QStringLiteral("PSO_BRU");
     for (; !romaneios.Fim(); romaneios.Proximo()) {
         gg_Par_.AddProgress(1);
+        diario().Passo(gg_Par_.Progress());
         lbl_Avi_ = Progresso_Romaneio(gg_Par_.Progress(), gg_Par_.MaxValue(), local);
         mudou(true);
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "data/data_module.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
+#include "shared/plano.h"
 #include "shared/plataforma.h"
 #include "update/atualizador.h"
 #include "update/fases.h"
@@ -48,6 +49,9 @@ void Atualizador::Exclui_Arquivos()
         // The installation's files are never touched from a support workstation.
         if (!e || Acesso_Suporte)
             return;
+        if (Plano *plano = Plano_Ativo())
+            plano->Acao(QStringLiteral("exclui o arquivo %1, uma vez por arquivo que esse caminho encontra")
+                            .arg(e->Arq));
         // The path is deleted as the entry gives it, once per file it matches: a path with
         // wildcards matches files but names none, so nothing goes. Failures are not reported.
         for (const Arquivo_Encontrado &encontrado : Procura_Arquivos(e->Arq)) {
@@ -68,6 +72,10 @@ void Atualizador::Renomeia_Arquivos()
         if (!e || Acesso_Suporte)
             return;
         const QString padrao = e->Pst + QLatin1Char('*') + e->Trc + QLatin1Char('*');
+        if (Plano *plano = Plano_Ativo())
+            plano->Acao(QStringLiteral("renomeia cada arquivo %1 para %2 + o nome até o primeiro caractere "
+                                       "do primeiro \"%3\" + \"%4\" (só \"%4\" quando o nome não tem \"%3\")")
+                            .arg(padrao, e->Pst, e->Str_Ant, e->Str_Nov));
         for (const Arquivo_Encontrado &encontrado : Procura_Arquivos(padrao)) {
             // A file that cannot take its new name (one already taken, say) keeps its own.
             try {
@@ -89,6 +97,12 @@ void Atualizador::Substitui_Strings()
         q.Limpa_SQL();
         q.Adiciona_SQL(Sql_Seleciona_Substituicao(e->Tab, e->Cpo, e->Cpo_Chv, e->Cnd, e->Str_Ant));
         q.Abre();
+        if (Plano *plano = Plano_Ativo())
+            plano->Acao(QStringLiteral("para cada linha lida: ")
+                        + Sql_Atualiza_Substituicao(
+                            e->Tab, e->Cpo,
+                            QStringLiteral("<%1 com \"%2\" trocado por \"%3\">").arg(e->Cpo, e->Str_Ant, e->Str_Nov),
+                            e->Cnd_Atu));
         // Every row is fetched on opening; the updates go through another query.
         for (; !q.Fim(); q.Proximo()) {
             const QString valor = q.FieldByName(e->Cpo).AsString();

@@ -1,6 +1,7 @@
 // Phase 20: the suite's catalogue of screens and the administrators' grants.
 
 #include "data/data_module.h"
+#include "shared/plano.h"
 #include "update/atualizador.h"
 #include "update/catalogo_telas.h"
 #include "update/comandos.h"
@@ -38,6 +39,10 @@ void Atualizador::Passo_Inclui_Tela(int num, const QString &Nme_Tel, const QStri
     Executa_Comando(filiais, Sql_Inclui_Tela(num, Nme_Tel, Des_Tel));
     // Branches and administrators are read anew for every screen.
     Abre_Consulta(filiais, Sql_Filiais_Estoque());
+    if (Plano *plano = Plano_Ativo())
+        plano->Acao(QStringLiteral("para cada filial lida:\n    ") + Sql_Administradores_Ativos()
+                    + QStringLiteral("\n    para cada administrador lido: ")
+                    + Sql_Inclui_Acesso(QStringLiteral("<FIL_COD>"), QStringLiteral("<IDT>"), num));
     for (; !filiais.Fim(); filiais.Proximo()) {
         const QString filial = filiais.FieldByName(QStringLiteral("FIL_COD")).AsString();
         Abre_Consulta(usuarios, Sql_Administradores_Ativos());

@@ -1,6 +1,7 @@
 #include "update/operacoes_esquema.h"
 
 #include "data/data_module.h"
+#include "shared/plano.h"
 #include "update/sql_esquema.h"
 
 void Operacoes_Esquema::executa(Consulta &consulta, const QString &sql)
@@ -10,8 +11,10 @@ void Operacoes_Esquema::executa(Consulta &consulta, const QString &sql)
     consulta.Executa();
 }
 
-bool Operacoes_Esquema::temLinha(const QString &sql)
+bool Operacoes_Esquema::temLinha(const QString &sql, const QString &predicado)
 {
+    if (Plano *plano = Plano_Ativo())
+        return plano->Condicao(predicado);
     Consulta &q = dm_.fdqry_Funcao;
     q.Limpa_SQL();
     q.Adiciona_SQL(sql);
@@ -21,13 +24,16 @@ bool Operacoes_Esquema::temLinha(const QString &sql)
 
 bool Operacoes_Esquema::Existe_Tabela(const QString &tabela)
 {
-    return temLinha(Sql_Existe_Tabela(tabela));
+    return temLinha(Sql_Existe_Tabela(tabela), QStringLiteral("a tabela ") + tabela);
 }
 
 bool Operacoes_Esquema::Existe_Campo(const QString &tabela, const QString &campo)
 {
+    const QString predicado = QStringLiteral("o campo %1 na tabela %2").arg(campo, tabela);
+    if (Plano_Ativo())
+        return temLinha({}, predicado);
     Consulta &q = dm_.fdqry_Funcao;
-    temLinha(Sql_Existe_Campo(tabela));
+    temLinha(Sql_Existe_Campo(tabela), predicado);
     for (; !q.Fim(); q.Proximo())
         if (q.FieldByName(QStringLiteral("COLUMN_NAME")).AsString() == campo)
             return true;
@@ -36,17 +42,17 @@ bool Operacoes_Esquema::Existe_Campo(const QString &tabela, const QString &campo
 
 bool Operacoes_Esquema::Existe_Constraint(const QString &tabela)
 {
-    return temLinha(Sql_Existe_Constraint(tabela));
+    return temLinha(Sql_Existe_Constraint(tabela), QStringLiteral("alguma constraint na tabela ") + tabela);
 }
 
 bool Operacoes_Esquema::Existe_Indice(const QString &tabela)
 {
-    return temLinha(Sql_Existe_Indice(tabela));
+    return temLinha(Sql_Existe_Indice(tabela), QStringLiteral("algum índice na tabela ") + tabela);
 }
 
 bool Operacoes_Esquema::Existe_Sequencia(const QString &sequencia)
 {
-    return temLinha(Sql_Existe_Sequencia(sequencia));
+    return temLinha(Sql_Existe_Sequencia(sequencia), QStringLiteral("a sequência ") + sequencia);
 }
 
 void Operacoes_Esquema::Cria_Tabela(const QString &tabela, const QString &definicoes)
@@ -74,9 +80,9 @@ void Operacoes_Esquema::Exclui_PK(const QString &tabela)
     // Only what exists is dropped: a table whose constraints are all not-null ones has no
     // T_PK, and the database may drop the key's index together with the key while the
     // table keeps other indexes.
-    if (temLinha(Sql_Existe_Constraint_PK(tabela)))
+    if (temLinha(Sql_Existe_Constraint_PK(tabela), QStringLiteral("a constraint %1_PK").arg(tabela)))
         executa(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
-    if (temLinha(Sql_Existe_Indice_PK(tabela)))
+    if (temLinha(Sql_Existe_Indice_PK(tabela), QStringLiteral("o índice %1_PK").arg(tabela)))
         executa(dm_.fdqry_Funcao, Sql_Exclui_Indice_PK(tabela));
 }
 

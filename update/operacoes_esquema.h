@@ -33,7 +33,8 @@ public:
     void Executa_SQL(const QString &sql);
 
 private:
-    bool temLinha(const QString &sql);
+    // Whether the select has a row; in plan mode, the branch's answer for "existe <predicado>".
+    bool temLinha(const QString &sql, const QString &predicado);
     void executa(Consulta &consulta, const QString &sql);
 
     Tdm &dm_;

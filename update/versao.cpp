@@ -1,6 +1,8 @@
 #include "update/versao.h"
 
+#include "shared/criptografia.h"
 #include "shared/globais.h"
+#include "shared/sql_texto.h"
 
 bool Verifica_Sequencia_Versao(const Release &release)
 {
@@ -23,4 +25,10 @@ QString Texto_Versao(int valor)
 {
     // The edit's display format "#" writes no digit for zero.
     return valor == 0 ? QString() : QString::number(valor);
+}
+
+QString Sql_Grava_Versao(const QString &textoVersao)
+{
+    return QStringLiteral("update CFG set VER_DAD = ")
+           + QuotedStr(Criptografia(QStringLiteral("C"), textoVersao, Chave_Versao));
 }

@@ -9,3 +9,6 @@ bool Verifica_Sequencia_Versao(const Release &release);
 
 // The text the future-version edit shows for a value: digits, nothing for zero.
 QString Texto_Versao(int valor);
+
+// The statement that stamps the data version: the version text, enciphered, in every row of CFG.
+QString Sql_Grava_Versao(const QString &textoVersao);

@@ -1,0 +1,80 @@
+#include "app/linha_comando.h"
+
+#include "data/data_module.h"
+#include "shared/excecao.h"
+#include "shared/plano.h"
+#include "update/atualizador.h"
+#include "update/release.h"
+#include "update/versao.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+QString simNao(bool valor) { return valor ? QStringLiteral("sim") : QStringLiteral("não"); }
+
+} // namespace
+
+QString Texto_Plano(const Release &release)
+{
+    Tdm modulo; // never connects: in plan mode no statement is sent
+    Atualizador motor(release, modulo);
+    Plano plano;
+    plano.Secao(QStringLiteral("Release: ") + release.nome);
+    plano.Acao(QStringLiteral("Testa usuários logados: ") + simNao(release.chckbx_Tes_Usu_Log));
+    plano.Acao(QStringLiteral("Valida e atualiza versão: ") + simNao(release.chckbx_Val_Atu_Ver));
+    plano.Acao(QStringLiteral("Versão futura: ") + QString::number(release.jvclcedt_Dad_Fut));
+    if (release.Usa_Versao_Fixa)
+        plano.Acao(QStringLiteral("Versão fixa: ") + QString::number(release.Versao_Fixa));
+    motor.Planeja(plano);
+    return plano.Texto().mid(1); // without the blank line above the first heading
+}
+
+std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Release &release,
+                                       QTextStream &saida, QTextStream &erro)
+{
+    if (argumentos.size() <= 1)
+        return std::nullopt;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Atualiza a base de dados da suíte Quelvani para esta release."));
+    const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra estas opções."));
+    const QCommandLineOption versao({QStringLiteral("v"), QStringLiteral("version")},
+                                    QStringLiteral("Mostra o nome e a versão do programa."));
+    const QCommandLineOption plano(
+        QStringLiteral("plano"),
+        QStringLiteral("Mostra o que a release executa, fase a fase, sem acessar a base de dados."));
+    parser.addOptions({ajuda, versao, plano});
+
+    if (!parser.parse(argumentos)) {
+        erro << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        erro << QStringLiteral("Argumento inesperado: ") << parser.positionalArguments().constFirst()
+             << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(ajuda)) {
+        saida << parser.helpText() << Qt::flush;
+        return 0;
+    }
+    if (parser.isSet(versao)) {
+        saida << QCoreApplication::applicationName() << ' '
+              << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
+    if (!parser.isSet(plano)) {
+        erro << parser.helpText() << Qt::flush;
+        return 2;
+    }
+    try {
+        saida << Texto_Plano(release) << Qt::flush;
+    } catch (const Excecao &e) {
+        erro << e.Message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

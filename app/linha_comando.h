@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+struct Release;
+
+// The options a technician or a release author may give: --help, --version and --plano
+// (the release's plan, printed without touching any database). Without an argument the
+// program starts as usual and nothing is returned; otherwise the exit code once the
+// request was answered: 0, 1 for a release that does not validate, 2 for an unknown option
+// or an unexpected argument (reported on `erro`).
+std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Release &release,
+                                       QTextStream &saida, QTextStream &erro);
+
+// The plan of a release: its name, option boxes and future version, then every phase
+// switched on with its caption and maximum, and the passes with what each one sends.
+// Raises Excecao when the release does not validate.
+QString Texto_Plano(const Release &release);

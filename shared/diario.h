@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+// Folder of the run journals and of the lock that keeps a second copy from running.
+inline const QString Pasta_Manutencao = QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\");
+
+// Creates Pasta_Manutencao inside the installation's data folder, which must exist; true when
+// the folder is there.
+bool Cria_Pasta_Manutencao();
+
+// What the journal's first lines say about the run.
+struct Cabecalho_Diario {
+    QString programa;
+    QString release;
+    QString empresa;
+    qint32 versaoDados = 0;
+    QString versaoFutura;
+    QString computador;
+    QString usuario;
+    QDateTime inicio;
+};
+
+// The journal of one run: a UTF-8 text file in Pasta_Manutencao, one line per event, each
+// line handed to the system as soon as it is written, so that a run that crashes or is
+// killed leaves everything up to its last statement. A statement is written before it is
+// sent and completed after it. The journal never fails the run: when its file cannot be
+// created or written it stops and says why on standard error. Between runs (and in plan
+// mode) every call does nothing.
+class Diario
+{
+public:
+    // Starts the journal of a run: "Diario <yyyy-mm-dd hh-mm-ss>.txt" of the start time.
+    void Abre(const Cabecalho_Diario &cabecalho);
+    void Fecha();
+    bool Aberto() const { return arquivo_.isOpen(); }
+    QString Caminho() const { return arquivo_.fileName(); }
+
+    void Inicio_Fase(const QString &legenda, int maximo);
+    void Passo(int passo) { passo_ = passo; }
+    void Fim_Fase();
+
+    // A statement as the program wrote it and as the server receives it.
+    void Inicio_Comando(const QString &sql, const QString &textoServidor);
+    // Its end: rows affected (negative when it has none to tell), or the server's refusal.
+    void Fim_Comando(int linhas);
+    void Recusa_Comando(const QString &erro);
+
+    // Any other event (files, the version stamp, the outcome).
+    void Evento(const QString &texto);
+
+private:
+    void escreve(const QString &linha);
+    QString contexto() const;
+
+    QFile arquivo_;
+    QString fase_;
+    int passo_ = 0;
+    QElapsedTimer relogio_;
+};
+
+// The journal of this process.
+Diario &diario();
+
+// A text on one line of the journal: line breaks written as \r and \n.
+QString Linha_Diario(const QString &texto);

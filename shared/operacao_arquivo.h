@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shared/diario.h"
+#include "shared/excecao.h"
+#include "shared/plano.h"
+
+#include <QString>
+
+// A file operation of the tool (delete, rename, open for writing), the same on every
+// platform: while a plan is recorded it only goes into the plan; otherwise it is done and
+// goes into the run's journal, done or refused with the system's message.
+template <typename Operacao>
+void Opera_Arquivo(const QString &acao, Operacao &&operacao)
+{
+    if (Plano *plano = Plano_Ativo())
+        return plano->Acao(acao);
+    try {
+        operacao();
+    } catch (const EArquivo &e) {
+        diario().Evento(acao + QStringLiteral(": recusado: ") + e.Message());
+        throw;
+    }
+    diario().Evento(acao);
+}

@@ -1,0 +1,228 @@
+#include "apoio/base_teste.h"
+#include "apoio/diario_lido.h"
+#include "apoio/dialogos_gravados.h"
+#include "apoio/maquina_teste.h"
+#include "apoio/scripts_backup.h"
+#include "data/data_module.h"
+#include "shared/arquivo_texto.h"
+#include "shared/diario.h"
+#include "shared/excecao.h"
+#include "shared/globais.h"
+#include "shared/plataforma.h"
+#include "update/atualizador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString fase = QStringLiteral("[18 - RODA PROGRAMA, passo %1] ");
+
+Release releaseFase18(const QList<Entrada_Programa> &entradas)
+{
+    Release r;
+    r.nome = QStringLiteral("diario");
+    r.fases[18 - 1] = true;
+    r.roda_programa = entradas;
+    return r;
+}
+
+} // namespace
+
+class TesteDiario : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<QTemporaryDir> raiz;
+    std::unique_ptr<MaquinaTeste> maquina;
+
+    QStringList eventos(QStringList *cabecalho = nullptr) const
+    {
+        const DiarioLido lido = Le_Diario(raiz->path());
+        if (cabecalho)
+            *cabecalho = lido.cabecalho;
+        return lido.eventos;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reinicia_Globais();
+        BaseTeste::Instancia().Recria();
+        modulo = std::make_unique<Tdm>();
+        dm = modulo.get();
+        raiz = std::make_unique<QTemporaryDir>();
+        QDir(raiz->path()).mkpath(QStringLiteral("Quelvani/Dados"));
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz->path()));
+        maquina = std::make_unique<MaquinaTeste>();
+        Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
+        Versao_Atual = 214;
+    }
+
+    void cleanup()
+    {
+        maquina.reset();
+        dm = nullptr;
+        modulo.reset();
+    }
+
+    void execucaoComSucesso()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        Atualizador motor(
+            releaseFase18({{2, QStringLiteral("create table TMP_DIARIO (A integer)")},
+                           {3, QStringLiteral("insert into TMP_DIARIO values (1)")},
+                           {4, QStringLiteral("insert into TMP_DIARIO values (2)")},
+                           {5, QStringLiteral("update TMP_DIARIO set A = A + 1")},
+                           {6, QStringLiteral("drop table TMP_DIARIO purge")}}),
+            *modulo);
+        DialogosGravados dialogos;
+        const QDateTime antes = QDateTime::currentDateTime();
+        motor.Executa(QStringLiteral("215"));
+        QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
+
+        QStringList cabecalho;
+        const QStringList linhas = eventos(&cabecalho);
+        QCOMPARE(cabecalho.mid(0, 8),
+                 (QStringList{QStringLiteral("Diário da atualização da base de dados"),
+                              QStringLiteral("Programa: Manutencao 1.0.0"),
+                              QStringLiteral("Release: diario"), QStringLiteral("Empresa: Pomarella"),
+                              QStringLiteral("Versão dos dados: 214"),
+                              QStringLiteral("Versão futura: 215"),
+                              QStringLiteral("Computador: ") + Nome_Computador(),
+                              QStringLiteral("Usuário: ") + qEnvironmentVariable("USER")}));
+        QCOMPARE(cabecalho.size(), 9);
+        const QDateTime inicio = QDateTime::fromString(cabecalho.at(8).mid(8), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY2(qAbs(inicio.secsTo(antes)) <= 1, qPrintable(cabecalho.at(8)));
+
+        QCOMPARE(linhas,
+                 (QStringList{
+                     QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
+                     fase.arg(2) + QStringLiteral("comando: create table TMP_DIARIO (A integer)"),
+                     fase.arg(2) + QStringLiteral("executado em N ms, 0 linhas afetadas"),
+                     fase.arg(3) + QStringLiteral("comando: insert into TMP_DIARIO values (1)"),
+                     fase.arg(3) + QStringLiteral("executado em N ms, 1 linhas afetadas"),
+                     fase.arg(4) + QStringLiteral("comando: insert into TMP_DIARIO values (2)"),
+                     fase.arg(4) + QStringLiteral("executado em N ms, 1 linhas afetadas"),
+                     fase.arg(5) + QStringLiteral("comando: update TMP_DIARIO set A = A + 1"),
+                     fase.arg(5) + QStringLiteral("executado em N ms, 2 linhas afetadas"),
+                     fase.arg(6) + QStringLiteral("comando: drop table TMP_DIARIO purge"),
+                     fase.arg(6) + QStringLiteral("servidor recebe: drop table TMP_DIARIO"),
+                     fase.arg(6) + QStringLiteral("executado em N ms, 0 linhas afetadas"),
+                     QStringLiteral("fim da fase 18 - RODA PROGRAMA"),
+                     QStringLiteral("resultado: sucesso"),
+                 }));
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+    }
+
+    void execucaoComFalha()
+    {
+        Atualizador motor(releaseFase18({{3, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")},
+                                         {7, QStringLiteral("update TABELA_QUE_NAO_HA set X = 1")},
+                                         {8, QStringLiteral("update CFG set VER_DAD = null")}}),
+                          *modulo);
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        QVERIFY(motor.Erro);
+        const QString mensagem = motor.Num_Err.mid(QStringLiteral("7\r\n\r\n").size());
+        QVERIFY2(mensagem.contains(QStringLiteral("tabela_que_nao_ha")), qPrintable(mensagem));
+
+        QCOMPARE(eventos(),
+                 (QStringList{
+                     QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
+                     fase.arg(3) + QStringLiteral("comando: update PRM_GER set PST_BKP = 'E:\\Dez'"),
+                     fase.arg(3) + QStringLiteral("executado em N ms, 1 linhas afetadas"),
+                     fase.arg(7) + QStringLiteral("comando: update TABELA_QUE_NAO_HA set X = 1"),
+                     fase.arg(7) + QStringLiteral("recusado em N ms: ") + Linha_Diario(mensagem),
+                     fase.arg(7) + QStringLiteral("falha: ") + Linha_Diario(mensagem),
+                     QStringLiteral("fim da fase 18 - RODA PROGRAMA"),
+                     QStringLiteral("resultado: falha em 18 - RODA PROGRAMA, passo 7: ")
+                         + Linha_Diario(mensagem),
+                 }));
+    }
+
+    // The version stamp and the backup scripts of a release that validates the version.
+    void versaoEScripts()
+    {
+        Valida_Versao = true;
+        Atualizador motor(releaseFase18({}), *modulo);
+        DialogosGravados dialogos;
+        motor.Executa(QStringLiteral("215"));
+        QVERIFY(!motor.Erro);
+
+        const QStringList linhas = eventos();
+        const qsizetype versao =
+            linhas.indexOf(QStringLiteral("comando: update CFG set VER_DAD = '4D3B034E'"));
+        QVERIFY2(versao > 0, qPrintable(linhas.join(QLatin1Char('\n'))));
+        QCOMPARE(linhas.at(versao + 2), QStringLiteral("versão dos dados gravada: 215"));
+        for (const QString &nome : Arquivos_Backup)
+            QVERIFY2(linhas.contains(QStringLiteral("grava o arquivo C:\\Quelvani\\Dados\\") + nome),
+                     qPrintable(nome));
+        QCOMPARE(linhas.constLast(), QStringLiteral("resultado: sucesso"));
+    }
+
+    void arquivosExcluidosERenomeados()
+    {
+        const QString dados = raiz->filePath(QStringLiteral("Quelvani/Dados/"));
+        for (const char *nome : {"a.txt", "b.txt", "c.txt"}) {
+            QFile f(dados + QLatin1String(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()});
+        Exclui_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\a.txt"));
+        Renomeia_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\b.txt"), QStringLiteral("C:\\Quelvani\\Dados\\d.txt"));
+        QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\c.txt"),
+                                                            QStringLiteral("C:\\Quelvani\\Dados\\d.txt")));
+        ArquivoTexto relatorio;
+        relatorio.Acrescenta(QStringLiteral("C:\\Quelvani\\Dados\\r.txt"));
+        diario().Fecha();
+        // Nothing is journalled between runs.
+        Exclui_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\c.txt"));
+
+        QCOMPARE(eventos(),
+                 (QStringList{
+                     QStringLiteral("exclui o arquivo C:\\Quelvani\\Dados\\a.txt"),
+                     QStringLiteral("renomeia o arquivo C:\\Quelvani\\Dados\\b.txt para C:\\Quelvani\\Dados\\d.txt"),
+                     QStringLiteral("renomeia o arquivo C:\\Quelvani\\Dados\\c.txt para C:\\Quelvani\\Dados\\d.txt: recusado: File exists"),
+                     QStringLiteral("acrescenta linhas ao arquivo C:\\Quelvani\\Dados\\r.txt"),
+                 }));
+    }
+
+    void pastaQueNaoSeGrava_data()
+    {
+        QTest::addColumn<bool>("semDados");
+        QTest::newRow("a file where the folder should be") << false;
+        QTest::newRow("no data folder") << true;
+    }
+
+    // A journal that cannot be written changes nothing of the run, and a missing data
+    // folder stays missing.
+    void pastaQueNaoSeGrava()
+    {
+        QFETCH(bool, semDados);
+        if (semDados) {
+            QVERIFY(QDir(raiz->filePath(QStringLiteral("Quelvani/Dados"))).removeRecursively());
+        } else {
+            QFile bloqueio(raiz->filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+            QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+        }
+        Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
+                          *modulo);
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        QVERIFY(!motor.Erro);
+        QVERIFY(!diario().Aberto());
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
+                 QStringLiteral("E:\\Dez"));
+        QCOMPARE(QFileInfo::exists(raiz->filePath(QStringLiteral("Quelvani/Dados"))), !semDados);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteDiario)
+#include "tst_diario.moc"

@@ -1,0 +1,234 @@
+#include "apoio/base_teste.h"
+#include "apoio/diario_lido.h"
+#include "apoio/programa.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const QString tituloForm = QStringLiteral("^Atualiza a Base de Dados$");
+const QString tituloInformacao = QStringLiteral("^Informação$");
+const QString fase18 = QStringLiteral("[18 - RODA PROGRAMA, passo 50] ");
+const QString sqlFase18 = QStringLiteral(
+    "update etq set prf=(select coalesce(prf, 1) from etq_pso where cod=ent_nfp_cod and "
+    "seq=ent_pso_seq) where sta<>'Gerada' and prf is null");
+
+QString dialogo(const QString &texto)
+{
+    return QStringLiteral("---------------------------\nInformação\n---------------------------\n")
+           + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
+}
+
+// Presses F5 on the program's window and returns the text of the dialog that follows, once
+// it has been closed with Enter.
+QString executaComF5(ProgramaEmTeste &programa)
+{
+    const QString janela = programa.Espera_Janela(tituloForm);
+    if (janela.isEmpty())
+        return QStringLiteral("no main window: ") + programa.Saida();
+    programa.Tecla(janela, QStringLiteral("F5"));
+    const QString caixa = programa.Espera_Janela(tituloInformacao, 60000);
+    if (caixa.isEmpty())
+        return QStringLiteral("no dialog: ") + programa.Saida();
+    const QString texto = programa.Copia_Dialogo(caixa);
+    programa.Tecla(caixa, QStringLiteral("Return"));
+    return texto;
+}
+
+int janelasVisiveis(const QString &titulo)
+{
+    const QString ids = Executa(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--name"), titulo});
+    return ids.isEmpty() ? 0 : static_cast<int>(ids.split(QLatin1Char('\n')).size());
+}
+
+struct Resultado {
+    int codigo = -1;
+    QString saida;
+    QString erro;
+};
+
+// The program with options on a terminal: no display at all.
+Resultado semTela(const QStringList &opcoes)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), opcoes);
+    if (!processo.waitForFinished(20000))
+        return {};
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -2,
+            QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+}
+
+} // namespace
+
+class TesteExecucaoPrograma : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir raiz;
+
+private Q_SLOTS:
+    void initTestCase() { TelaVirtual::Instancia(); }
+
+    void init()
+    {
+        BaseTeste::Instancia().Recria();
+        QDir(raiz.path()).removeRecursively();
+        QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados")));
+    }
+
+    void diarioDaExecucao_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("success") << false;
+        QTest::newRow("statement refused") << true;
+    }
+
+    void diarioDaExecucao()
+    {
+        QFETCH(bool, falha);
+        const QString corrigidas = BaseTeste::Instancia().Sql(
+            QStringLiteral("select count(*) from etq where sta<>'Gerada' and prf is null"));
+        if (falha)
+            BaseTeste::Instancia().Sql(QStringLiteral("drop table etq_pso"));
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
+        const QString texto = executaComF5(programa);
+        QCOMPARE(programa.Espera_Fim(), 0);
+
+        const DiarioLido diario = Le_Diario(raiz.path());
+        QCOMPARE(diario.cabecalho.value(0), QStringLiteral("Diário da atualização da base de dados"));
+        QCOMPARE(diario.cabecalho.value(2), QStringLiteral("Release: atual"));
+        QCOMPARE(diario.cabecalho.value(3), QStringLiteral("Empresa: Pomarella"));
+        QCOMPARE(diario.cabecalho.value(4), QStringLiteral("Versão dos dados: 214"));
+        QStringList esperados{QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
+                              fase18 + QStringLiteral("comando: ") + sqlFase18};
+        if (falha) {
+            // The database's message, as the dialog shows it.
+            const QString inicio = QStringLiteral("i = 50\n\n");
+            const qsizetype de = texto.indexOf(inicio) + inicio.size();
+            const QString mensagem =
+                texto.mid(de, texto.indexOf(QStringLiteral("\n\nRestauração")) - de);
+            QVERIFY2(mensagem.contains(QStringLiteral("etq_pso")), qPrintable(texto));
+            const QString linha = QString(mensagem).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+            esperados << fase18 + QStringLiteral("recusado em N ms: ") + linha
+                      << fase18 + QStringLiteral("falha: ") + linha
+                      << QStringLiteral("fim da fase 18 - RODA PROGRAMA")
+                      << QStringLiteral("resultado: falha em 18 - RODA PROGRAMA, passo 50: ") + linha;
+        } else {
+            QCOMPARE(texto, dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+            esperados << fase18 + QStringLiteral("executado em N ms, %1 linhas afetadas").arg(corrigidas)
+                      << QStringLiteral("fim da fase 18 - RODA PROGRAMA")
+                      << QStringLiteral("resultado: sucesso");
+        }
+        QCOMPARE(diario.eventos, esperados);
+    }
+
+    void pastaDoDiarioQueNaoSeGrava()
+    {
+        QFile bloqueio(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+        QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+        bloqueio.close();
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
+        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Espera_Fim(), 0);
+        QVERIFY2(programa.Saida().contains(QStringLiteral("Diário da execução não gravado")),
+                 qPrintable(programa.Saida()));
+    }
+
+    // Killed while the server works on a long statement: the journal ends with that
+    // statement's start, and the next start takes over the lock the dead process left.
+    void morteNoMeioDeUmComando()
+    {
+        const QString lock = raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock"));
+        {
+            ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), QStringLiteral(MANUTENCAO_DEMORADA));
+            const QString janela = programa.Espera_Janela(tituloForm);
+            QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
+            programa.Tecla(janela, QStringLiteral("F5"));
+            QElapsedTimer relogio;
+            relogio.start();
+            while (!Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("pg_sleep"))
+                   && relogio.elapsed() < 20000)
+                QThread::msleep(100);
+            QThread::msleep(500);
+        } // killed here, in the middle of the statement
+        QCOMPARE(Le_Diario(raiz.path()).eventos,
+                 (QStringList{QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
+                              QStringLiteral("[18 - RODA PROGRAMA, passo 1] comando: select pg_sleep(15)")}));
+        QVERIFY(QFileInfo::exists(lock));
+
+        ProgramaEmTeste seguinte(Ambiente_Programa(raiz.path()));
+        const QString janela = seguinte.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(seguinte.Saida()));
+        QVERIFY(!seguinte.Janela_Visivel(tituloInformacao));
+        seguinte.Tecla(janela, QStringLiteral("Escape"));
+        QCOMPARE(seguinte.Espera_Fim(), 0);
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
+    void duasCopiasAoMesmoTempo()
+    {
+        ProgramaEmTeste primeiro(Ambiente_Programa(raiz.path()));
+        const QString janela = primeiro.Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(primeiro.Saida()));
+
+        ProgramaEmTeste segundo(Ambiente_Programa(raiz.path()));
+        const QString caixa = segundo.Espera_Janela(tituloInformacao);
+        QVERIFY2(!caixa.isEmpty(), qPrintable(segundo.Saida()));
+        QCOMPARE(segundo.Copia_Dialogo(caixa),
+                 dialogo(QStringLiteral("A atualização da base de dados já está em execução neste "
+                                        "computador.")));
+        QCOMPARE(janelasVisiveis(tituloForm), 1);
+        segundo.Tecla(caixa, QStringLiteral("Return"));
+        QCOMPARE(segundo.Espera_Fim(), 0);
+
+        // The first one runs on untouched.
+        QCOMPARE(janelasVisiveis(tituloForm), 1);
+        primeiro.Tecla(janela, QStringLiteral("Escape"));
+        QCOMPARE(primeiro.Espera_Fim(), 0);
+    }
+
+    void linhaDeComando_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida");  // what the output starts with
+        QTest::addColumn<QString>("erro");
+
+        const QString nome = QFileInfo(QStringLiteral(MANUTENCAO_EXECUTAVEL)).fileName();
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("Usage: ") << QString();
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << nome + QStringLiteral(" 1.0.0\n") << QString();
+        QTest::newRow("plan") << QStringList{QStringLiteral("--plano")} << 0
+                              << QStringLiteral("Release: atual\n") << QString();
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--nada")} << 2 << QString()
+                                        << QStringLiteral("Unknown option 'nada'.\n");
+    }
+
+    // Answered without a display, a database or a window.
+    void linhaDeComando()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
+        QFETCH(QString, erro);
+        const Resultado r = semTela(opcoes);
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY2(r.saida.startsWith(saida) && (saida.isEmpty() == r.saida.isEmpty()), qPrintable(r.saida));
+        QCOMPARE(r.erro, erro);
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteExecucaoPrograma)
+#include "tst_execucao_e2e.moc"
