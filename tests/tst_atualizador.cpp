@@ -99,19 +99,12 @@ private Q_SLOTS:
         QTest::newRow("pass 0") << QList<int>{0} << 18;
         QTest::newRow("pass past the maximum") << QList<int>{101} << 18;
         QTest::newRow("two entries on one pass") << QList<int>{20, 20} << 18;
-        // 0: the first phase this program has no body for.
-        QTest::newRow("phase this program cannot run") << QList<int>{50} << 0;
     }
 
     void releaseInvalida()
     {
         QFETCH(QList<int>, passos);
         QFETCH(int, faseLigada);
-        for (int fase = 1; faseLigada == 0 && fase <= Quantidade_Fases; ++fase)
-            if (!Fase_Disponivel(fase))
-                faseLigada = fase;
-        if (faseLigada == 0)
-            QSKIP("this program runs every phase");
         Release r = releaseFase18();
         r.fases[static_cast<std::size_t>(faseLigada - 1)] = true;
         r.roda_programa.clear();

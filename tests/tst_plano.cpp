@@ -33,7 +33,7 @@ Release releaseTodasAsFases()
     Release r;
     r.nome = QStringLiteral("todas");
     for (int fase = 1; fase <= Quantidade_Fases; ++fase)
-        r.fases[static_cast<std::size_t>(fase - 1)] = fase != 18 && Fase_Disponivel(fase);
+        r.fases[static_cast<std::size_t>(fase - 1)] = fase != 18;
     r.renomeia_tabelas = {{.passo = 10, .Tab_Ant = QStringLiteral("CXA_ANT"), .Tab_Nov = QStringLiteral("CXA"),
                            .Cpo_Chv = QStringLiteral("COD")}};
     r.renomeia_sequencias = {{.passo = 20, .Seq_Ant = QStringLiteral("SEQ_CXA_ANT"),

@@ -1,5 +1,5 @@
 // The release this program is built with can run: every entry on a pass of its phase, one
-// entry per pass, no phase switched on that the program cannot run yet, nothing empty.
+// entry per pass, nothing empty.
 
 #include "shared/excecao.h"
 #include "update/release.h"

@@ -126,13 +126,6 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
 }
 
-void Atualizador::Fase_Indisponivel([[maybe_unused]] int fase)
-{
-    // The constructor refuses a release that switches such a phase on (Valida_Release), so
-    // here it is off and returns at once, as a switched-off phase does.
-    Q_ASSERT(!release_.Ligada(fase));
-}
-
 void Atualizador::Executa(const QString &textoVersaoFutura)
 {
     // Input is not blocked on a support workstation, so a second click can arrive while

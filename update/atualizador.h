@@ -99,8 +99,6 @@ private:
     // inside the protected block, after the caption and before the first pass.
     void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo,
                       const std::function<void()> &antesDoLaco = {});
-    // A phase whose body this program does not have yet: always switched off.
-    void Fase_Indisponivel(int fase);
     void Fecha_Execucao(const QString &textoVersaoFutura);
     void abreDiario(const QString &textoVersaoFutura);
     void mudou(bool soProgresso = false);

@@ -35,15 +35,6 @@ const char16_t *const legendas[Quantidade_Fases] = {
 
 QString Legenda_Fase(int fase) { return QString::fromUtf16(legendas[fase - 1]); }
 
-bool Fase_Disponivel(int fase)
-{
-    // Phases whose bodies this program has.
-    static const QSet<int> disponiveis = {
-        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-    };
-    return disponiveis.contains(fase);
-}
-
 namespace {
 
 // Every entry of one phase's list on a pass of the phase, at most one per pass.
@@ -67,13 +58,8 @@ void validaEntradas(const Release &release, int fase, const QList<Entrada> &entr
 
 } // namespace
 
-void Valida_Release(const Release &release)
+void Valida_Release(const Release &r)
 {
-    for (int fase = 1; fase <= Quantidade_Fases; ++fase)
-        if (release.Ligada(fase) && !Fase_Disponivel(fase))
-            throw Excecao(QStringLiteral("Release \"%1\": a fase \"%2\" ainda não pode ser executada por este programa.")
-                              .arg(release.nome, Legenda_Fase(fase)));
-    const Release &r = release;
     validaEntradas(r, 1, r.renomeia_tabelas);
     validaEntradas(r, 2, r.renomeia_sequencias);
     validaEntradas(r, 3, r.renomeia_campos);

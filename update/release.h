@@ -151,6 +151,6 @@ const Entrada *Entrada_Do_Passo(const QList<Entrada> &entradas, int passo)
 // The release this build carries (the file named by MANUTENCAO_RELEASE).
 const Release &Release_Atual();
 
-// Raises Excecao naming the first fault: an entry outside its phase's passes, two entries
-// on one pass, or a phase switched on that this program cannot run yet.
+// Raises Excecao naming the first fault: an entry outside its phase's passes, or two entries
+// on one pass.
 void Valida_Release(const Release &release);
