@@ -1,7 +1,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/etiquetas.h"
 #include "apoio/dialogos_gravados.h"
-#include "apoio/maquina_teste.h"
+#include "apoio/instalacao_teste.h"
 #include "apoio/scripts_backup.h"
 #include "data/data_module.h"
 #include "shared/criptografia.h"
@@ -50,30 +50,17 @@ class TesteAtualizador : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<QTemporaryDir> raiz;
-    std::unique_ptr<MaquinaTeste> maquina;
+    std::unique_ptr<InstalacaoTeste> instalacao;
 
 private Q_SLOTS:
     void init()
     {
-        Reinicia_Globais();
-        BaseTeste::Instancia().Recria();
-        modulo = std::make_unique<Tdm>();
-        dm = modulo.get();
-        raiz = std::make_unique<QTemporaryDir>();
-        QDir(raiz->path()).mkpath(QStringLiteral("Quelvani/Dados"));
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz->path()));
-        maquina = std::make_unique<MaquinaTeste>();
-        Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
-        Versao_Atual = 214;
+        instalacao = std::make_unique<InstalacaoTeste>();
     }
 
     void cleanup()
     {
-        maquina.reset();
-        dm = nullptr;
-        modulo.reset();
+        instalacao.reset();
     }
 
     void releaseDestaVersao()
@@ -111,7 +98,7 @@ private Q_SLOTS:
         for (int passo : passos)
             r.roda_programa.append({passo, QStringLiteral("select 1")});
         QVERIFY_THROWS_EXCEPTION(Excecao, Valida_Release(r));
-        QVERIFY_THROWS_EXCEPTION(Excecao, Atualizador(r, *modulo));
+        QVERIFY_THROWS_EXCEPTION(Excecao, Atualizador(r, *instalacao->modulo));
     }
 
     void execucaoDestaRelease()
@@ -121,7 +108,7 @@ private Q_SLOTS:
         const QString cfg = base.Sql(QStringLiteral("select VER_DAD from CFG"));
         QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
-        Atualizador motor(Release_Atual(), *modulo);
+        Atualizador motor(Release_Atual(), *instalacao->modulo);
         QStringList legendas;
         int totalDurante = -1;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
@@ -138,12 +125,12 @@ private Q_SLOTS:
         QCOMPARE(totalDurante, 0);
         QCOMPARE(motor.gg_Tot().Progress(), 22);
         QCOMPARE(motor.lbl_Avi(), Aviso_Sem_Erros);
-        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
+        QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
         QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), cfg);
-        QVERIFY(arquivosEm(raiz->path()).isEmpty());
+        QVERIFY(arquivosEm(instalacao->raiz.path()).isEmpty());
     }
 
     void falhaNoPasso50()
@@ -152,7 +139,7 @@ private Q_SLOTS:
         base.Sql(QStringLiteral("drop table etq_pso"));
         const QString antes = base.Sql(Etiquetas_Atuais);
 
-        Atualizador motor(Release_Atual(), *modulo);
+        Atualizador motor(Release_Atual(), *instalacao->modulo);
         QStringList legendas;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (!motor.lbl_Atu().isEmpty() && !legendas.contains(motor.lbl_Atu()))
@@ -169,7 +156,7 @@ private Q_SLOTS:
         const QString mensagemBanco = motor.Num_Err.mid(6);
         QVERIFY2(mensagemBanco.contains(QStringLiteral("etq_pso")), qPrintable(mensagemBanco));
         QCOMPARE(motor.lbl_Avi(), Aviso_Restauracao);
-        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
+        QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto,
                  QStringLiteral("Não foi possível realizar esta operação!\r\n") + QStringLiteral("\r\n")
@@ -189,7 +176,7 @@ private Q_SLOTS:
         r.roda_programa = {{70, QStringLiteral("update TABELA_QUE_NAO_HA set X = 1")},
                            {10, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")},
                            {69, QStringLiteral("update CFG set VER_DAD = VER_DAD")}};
-        Atualizador motor(r, *modulo);
+        Atualizador motor(r, *instalacao->modulo);
         DialogosGravados dialogos;
         motor.Executa(QString());
         QVERIFY(motor.Erro);
@@ -201,7 +188,7 @@ private Q_SLOTS:
     void segundoCliqueIgnorado()
     {
         Acesso_Suporte = true; // input is not blocked, so a click can come in
-        Atualizador motor(releaseFase18(), *modulo);
+        Atualizador motor(releaseFase18(), *instalacao->modulo);
         int cliques = 0;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (motor.gg_Par().Progress() == 10 && cliques++ == 0)
@@ -212,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(cliques, 1);
         QCOMPARE(motor.gg_Tot().Progress(), 22);
         QCOMPARE(dialogos.Pedidos().size(), 1);
-        QCOMPARE(maquina->bloqueios, QList<bool>{false});
+        QCOMPARE(instalacao->maquina.bloqueios, QList<bool>{false});
     }
 
     void excecaoForaDaFase_data()
@@ -241,7 +228,7 @@ private Q_SLOTS:
         const QString etiquetas = base.Sql(Etiquetas_Atuais);
         Valida_Versao = true;
 
-        Atualizador motor(releaseFase18(), *modulo);
+        Atualizador motor(releaseFase18(), *instalacao->modulo);
         bool lancou = false;
         int avisos = 0;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
@@ -271,11 +258,11 @@ private Q_SLOTS:
                  QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n")
                      + (falhaNaFase ? QStringLiteral("18 - RODA PROGRAMA") : QString())
                      + QStringLiteral("\r\n\r\ni = ") + numErr + QStringLiteral("\r\n\r\n") + Aviso_Restauracao);
-        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
+        QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false}));
         QVERIFY(!motor.Em_Execucao());
         QCOMPARE(base.Sql(Etiquetas_Atuais), etiquetas);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B0341"));
-        QVERIFY(arquivosEm(raiz->path()).isEmpty());
+        QVERIFY(arquivosEm(instalacao->raiz.path()).isEmpty());
     }
 
     void validaVersao_data()
@@ -292,7 +279,7 @@ private Q_SLOTS:
         base.Sql(QStringLiteral("insert into CFG values ('4D3B0341')"));
         Acesso_Suporte = suporte;
         Valida_Versao = true;
-        Atualizador motor(releaseFase18(), *modulo);
+        Atualizador motor(releaseFase18(), *instalacao->modulo);
         DialogosGravados dialogos;
         motor.Executa(QStringLiteral("215"));
 
@@ -301,14 +288,14 @@ private Q_SLOTS:
                  QStringLiteral("4D3B034E\n4D3B034E"));
         QCOMPARE(Criptografia(QStringLiteral("D"), QStringLiteral("4D3B034E"), Chave_Versao),
                  QStringLiteral("215"));
-        QCOMPARE(maquina->bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
+        QCOMPARE(instalacao->maquina.bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
-        const QString dados = raiz->filePath(QStringLiteral("Quelvani/Dados/"));
+        const QString dados = instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/"));
         if (suporte) {
-            QVERIFY(arquivosEm(raiz->path()).isEmpty());
+            QVERIFY(arquivosEm(instalacao->raiz.path()).isEmpty());
             return;
         }
-        QCOMPARE(arquivosEm(raiz->path()).size(), Arquivos_Backup.size());
+        QCOMPARE(arquivosEm(instalacao->raiz.path()).size(), Arquivos_Backup.size());
         for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i) {
             QFile arquivo(dados + Arquivos_Backup.at(i));
             QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
@@ -332,13 +319,13 @@ private Q_SLOTS:
         if (!estrago.isEmpty())
             base.Sql(estrago);
         Valida_Versao = true;
-        Atualizador motor(releaseFase18(), *modulo);
+        Atualizador motor(releaseFase18(), *instalacao->modulo);
         DialogosGravados dialogos;
         QVERIFY_THROWS_EXCEPTION(Excecao, motor.Executa(versao));
         // Input released, no success dialog, no script; the form stays for another try.
-        QCOMPARE(maquina->bloqueios, QList<bool>({true, false}));
+        QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false}));
         QVERIFY(dialogos.Pedidos().isEmpty());
-        QVERIFY(arquivosEm(raiz->path()).isEmpty());
+        QVERIFY(arquivosEm(instalacao->raiz.path()).isEmpty());
         QVERIFY(!motor.Em_Execucao());
         if (estrago.isEmpty())
             QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B0341"));

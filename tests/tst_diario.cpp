@@ -1,7 +1,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
 #include "apoio/dialogos_gravados.h"
-#include "apoio/maquina_teste.h"
+#include "apoio/instalacao_teste.h"
 #include "apoio/scripts_backup.h"
 #include "data/data_module.h"
 #include "shared/arquivo_texto.h"
@@ -36,13 +36,11 @@ class TesteDiario : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<QTemporaryDir> raiz;
-    std::unique_ptr<MaquinaTeste> maquina;
+    std::unique_ptr<InstalacaoTeste> instalacao;
 
     QStringList eventos(QStringList *cabecalho = nullptr) const
     {
-        const DiarioLido lido = Le_Diario(raiz->path());
+        const DiarioLido lido = Le_Diario(instalacao->raiz.path());
         if (cabecalho)
             *cabecalho = lido.cabecalho;
         return lido.eventos;
@@ -51,23 +49,12 @@ class TesteDiario : public QObject
 private Q_SLOTS:
     void init()
     {
-        Reinicia_Globais();
-        BaseTeste::Instancia().Recria();
-        modulo = std::make_unique<Tdm>();
-        dm = modulo.get();
-        raiz = std::make_unique<QTemporaryDir>();
-        QDir(raiz->path()).mkpath(QStringLiteral("Quelvani/Dados"));
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz->path()));
-        maquina = std::make_unique<MaquinaTeste>();
-        Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
-        Versao_Atual = 214;
+        instalacao = std::make_unique<InstalacaoTeste>();
     }
 
     void cleanup()
     {
-        maquina.reset();
-        dm = nullptr;
-        modulo.reset();
+        instalacao.reset();
     }
 
     void execucaoComSucesso()
@@ -79,7 +66,7 @@ private Q_SLOTS:
                            {4, QStringLiteral("insert into TMP_DIARIO values (2)")},
                            {5, QStringLiteral("update TMP_DIARIO set A = A + 1")},
                            {6, QStringLiteral("drop table TMP_DIARIO purge")}}),
-            *modulo);
+            *instalacao->modulo);
         DialogosGravados dialogos;
         const QDateTime antes = QDateTime::currentDateTime();
         motor.Executa(QStringLiteral("215"));
@@ -124,7 +111,7 @@ private Q_SLOTS:
         Atualizador motor(releaseFase18({{3, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")},
                                          {7, QStringLiteral("update TABELA_QUE_NAO_HA set X = 1")},
                                          {8, QStringLiteral("update CFG set VER_DAD = null")}}),
-                          *modulo);
+                          *instalacao->modulo);
         DialogosGravados dialogos;
         motor.Executa(QString());
         QVERIFY(motor.Erro);
@@ -149,7 +136,7 @@ private Q_SLOTS:
     void versaoEScripts()
     {
         Valida_Versao = true;
-        Atualizador motor(releaseFase18({}), *modulo);
+        Atualizador motor(releaseFase18({}), *instalacao->modulo);
         DialogosGravados dialogos;
         motor.Executa(QStringLiteral("215"));
         QVERIFY(!motor.Erro);
@@ -167,7 +154,7 @@ private Q_SLOTS:
 
     void arquivosExcluidosERenomeados()
     {
-        const QString dados = raiz->filePath(QStringLiteral("Quelvani/Dados/"));
+        const QString dados = instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/"));
         for (const char *nome : {"a.txt", "b.txt", "c.txt"}) {
             QFile f(dados + QLatin1String(nome));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -205,13 +192,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, semDados);
         if (semDados) {
-            QVERIFY(QDir(raiz->filePath(QStringLiteral("Quelvani/Dados"))).removeRecursively());
+            QVERIFY(QDir(instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados"))).removeRecursively());
         } else {
-            QFile bloqueio(raiz->filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+            QFile bloqueio(instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
             QVERIFY(bloqueio.open(QIODevice::WriteOnly));
         }
         Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
-                          *modulo);
+                          *instalacao->modulo);
         DialogosGravados dialogos;
         motor.Executa(QString());
         QVERIFY(!motor.Erro);
@@ -220,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
         QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
                  QStringLiteral("E:\\Dez"));
-        QCOMPARE(QFileInfo::exists(raiz->filePath(QStringLiteral("Quelvani/Dados"))), !semDados);
+        QCOMPARE(QFileInfo::exists(instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados"))), !semDados);
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "apoio/base_teste.h"
 #include "apoio/dialogos_gravados.h"
-#include "apoio/maquina_teste.h"
+#include "apoio/instalacao_teste.h"
 #include "data/data_module.h"
 #include "shared/globais.h"
 #include "update/atualizador.h"
@@ -97,39 +97,27 @@ class TesteFasesPrograma : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<QTemporaryDir> raiz;
-    std::unique_ptr<MaquinaTeste> maquina;
+    std::unique_ptr<InstalacaoTeste> instalacao;
     std::unique_ptr<DialogosGravados> dialogos;
 
     QString relatorio(const QString &nome) const
     {
-        return raiz->filePath(pastaRelatorios + QLatin1Char('/') + nome);
+        return instalacao->raiz.filePath(pastaRelatorios + QLatin1Char('/') + nome);
     }
     QString romaneio() const { return relatorio(QStringLiteral("Romaneio - POMARELLA.txt")); }
 
 private Q_SLOTS:
     void init()
     {
-        Reinicia_Globais();
-        BaseTeste::Instancia().Recria();
-        modulo = std::make_unique<Tdm>();
-        dm = modulo.get();
-        raiz = std::make_unique<QTemporaryDir>();
-        QDir(raiz->path()).mkpath(pastaRelatorios);
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz->path()));
-        maquina = std::make_unique<MaquinaTeste>();
+        instalacao = std::make_unique<InstalacaoTeste>(pastaRelatorios);
         dialogos = std::make_unique<DialogosGravados>();
-        Empresa = StrToTQuelvani(QStringLiteral("Pomarella"));
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
 
     void cleanup()
     {
         dialogos.reset();
-        maquina.reset();
-        dm = nullptr;
-        modulo.reset();
+        instalacao.reset();
     }
 
     void desligadasNestaRelease()
@@ -138,13 +126,13 @@ private Q_SLOTS:
         BaseTeste &base = BaseTeste::Instancia();
         const QString telas = base.Sql(QStringLiteral("select * from TEL order by NUM"));
         const QString acessos = base.Sql(QStringLiteral("select * from USU_ACE order by 1, 2, 3"));
-        Atualizador motor(Release_Atual(), *modulo);
+        Atualizador motor(Release_Atual(), *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY(!motor.Erro);
         QVERIFY(!motor.Opcoes_Desmarcadas());
         QCOMPARE(base.Sql(QStringLiteral("select * from TEL order by NUM")), telas);
         QCOMPARE(base.Sql(QStringLiteral("select * from USU_ACE order by 1, 2, 3")), acessos);
-        QCOMPARE(QDir(raiz->filePath(pastaRelatorios)).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(instalacao->raiz.filePath(pastaRelatorios)).entryList(QDir::Files), QStringList());
     }
 
     void excluiTelas()
@@ -158,7 +146,7 @@ private Q_SLOTS:
                            "(TEL_NUM) references TEL (NUM)"));
         Release r = releaseCom({19});
         r.exclui_telas = {{20, 900}, {10, 4}, {30, 777}};
-        Atualizador motor(r, *modulo);
+        Atualizador motor(r, *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
         QCOMPARE(base.Sql(QStringLiteral("select NUM from TEL order by NUM")),
@@ -199,7 +187,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
                      "(select 1 from USU where IDT = u.USU_IDT and ADM = 'Sim') order by 1, 2, 3")),
                  outros);
 
-        Atualizador motor(releaseCom({20}), *modulo);
+        Atualizador motor(releaseCom({20}), *instalacao->modulo);
         int maximo = 0;
         connect(&motor, &Atualizador::Estado_Mudou, this,
                 [&] { maximo = std::max(maximo, motor.gg_Par().MaxValue()); });
@@ -242,7 +230,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(QStringLiteral("update FIL set CTL_EST = 'Não'"));
-        Atualizador motor(releaseCom({20}), *modulo);
+        Atualizador motor(releaseCom({20}), *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
         QCOMPARE(base.Sql(QStringLiteral("select count(*) from TEL")), QStringLiteral("380"));
@@ -254,7 +242,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(QStringLiteral("alter table TEL add constraint TEL_NUM_CK check (NUM <> 450)"));
-        Atualizador motor(releaseCom({20, 21}), *modulo);
+        Atualizador motor(releaseCom({20, 21}), *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY(motor.Erro);
         QVERIFY2(motor.Num_Err.startsWith(QStringLiteral("450\r\n\r\n")),
@@ -288,7 +276,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         r.chckbx_Tes_Usu_Log = true;
         r.onde_usa_campos = {{40, QStringLiteral("CAMPO_QUE_NAO_HA")},
                              {10, QStringLiteral("SAFRA")}};
-        Atualizador motor(r, *modulo);
+        Atualizador motor(r, *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
         QVERIFY(motor.Opcoes_Desmarcadas());
@@ -302,14 +290,14 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
 
     void ondeUsaCamposSemPasta()
     {
-        QDir(raiz->filePath(QStringLiteral("OneDrive"))).removeRecursively();
+        QDir(instalacao->raiz.filePath(QStringLiteral("OneDrive"))).removeRecursively();
         Release r = releaseCom({21, 22});
         r.onde_usa_campos = {{7, QStringLiteral("PSO")}};
-        Atualizador motor(r, *modulo);
+        Atualizador motor(r, *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY(motor.Erro);
         QVERIFY2(motor.Num_Err.startsWith(QStringLiteral("7\r\n\r\n")), qPrintable(motor.Num_Err));
-        QVERIFY(!QDir(raiz->filePath(QStringLiteral("OneDrive"))).exists());
+        QVERIFY(!QDir(instalacao->raiz.filePath(QStringLiteral("OneDrive"))).exists());
     }
 
     void diferencaEstoque()
@@ -317,7 +305,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(romaneiosDeTeste);
         escreve(romaneio(), "relatório de outra execução\r\n");
-        Atualizador motor(releaseCom({22}), *modulo);
+        Atualizador motor(releaseCom({22}), *instalacao->modulo);
         QStringList progresso;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (motor.lbl_Avi().contains(QStringLiteral(" de ")) &&
@@ -343,7 +331,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(romaneiosDeTeste +
                  QStringLiteral("delete from ROM where NUM in (9002, 9003, 9008);"));
-        Atualizador motor(releaseCom({22}), *modulo);
+        Atualizador motor(releaseCom({22}), *instalacao->modulo);
         int totalDurante = -1;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (motor.gg_Par().Progress() == 1)
@@ -376,14 +364,14 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         if (!estrago.isEmpty())
             base.Sql(estrago);
         if (semPasta)
-            QDir(raiz->filePath(QStringLiteral("OneDrive"))).removeRecursively();
+            QDir(instalacao->raiz.filePath(QStringLiteral("OneDrive"))).removeRecursively();
         else
             escreve(romaneio(), "relatório de outra execução\r\n");
-        Atualizador motor(releaseCom({22}), *modulo);
+        Atualizador motor(releaseCom({22}), *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY(motor.Erro);
         QVERIFY(!QFile::exists(romaneio()));
-        QVERIFY(!QDir(raiz->filePath(QStringLiteral("OneDrive"))).exists() || !semPasta);
+        QVERIFY(!QDir(instalacao->raiz.filePath(QStringLiteral("OneDrive"))).exists() || !semPasta);
         QCOMPARE(dialogos->Pedidos().size(), 1);
         const QString texto = dialogos->Pedidos().first().texto;
         const QString cabeca = QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n"
@@ -400,7 +388,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         // The lines only reach the disk when the report is closed, and the disk is full then:
         // the run fails instead of reporting success.
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), romaneio()));
-        Atualizador motor(releaseCom({22}), *modulo);
+        Atualizador motor(releaseCom({22}), *instalacao->modulo);
         motor.Executa(QString());
         QVERIFY(motor.Erro);
         QCOMPARE(dialogos->Pedidos().size(), 1);
@@ -419,7 +407,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
                                                   "1, 1, 1 from generate_series(1, 1496) as g(i)"));
         Release r = releaseCom({22});
         r.chckbx_Tes_Usu_Log = true;
-        Tfrm_Mnt form(r, *modulo);
+        Tfrm_Mnt form(r, *instalacao->modulo);
         form.show();
         QVERIFY(form.chckbx_Tes_Usu_Log->isChecked());
         QString visto;
