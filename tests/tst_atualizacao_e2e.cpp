@@ -35,34 +35,6 @@ QStringList arquivosEm(const QString &pasta)
     return arquivos;
 }
 
-// Starts the program, presses F5 on its window and returns the text of the dialog that
-// follows, once it has been closed with Enter.
-QString executaComF5(ProgramaEmTeste &programa)
-{
-    const QString janela = programa.Espera_Janela(tituloForm);
-    if (janela.isEmpty())
-        return QStringLiteral("no main window: ") + programa.Saida();
-    programa.Tecla(janela, QStringLiteral("F5"));
-    const QString caixa = programa.Espera_Janela(tituloInformacao, 60000);
-    if (caixa.isEmpty())
-        return QStringLiteral("no dialog: ") + programa.Saida();
-    const QString texto = programa.Copia_Dialogo(caixa);
-    programa.Tecla(caixa, QStringLiteral("Return"));
-    return texto;
-}
-
-// Waits for a dialog, copies its text and closes it with Enter; the text, or what went
-// wrong.
-QString fechaDialogo(ProgramaEmTeste &programa, const QString &titulo)
-{
-    const QString caixa = programa.Espera_Janela(titulo, 60000);
-    if (caixa.isEmpty())
-        return QStringLiteral("no dialog: ") + programa.Saida();
-    const QString texto = programa.Copia_Dialogo(caixa);
-    programa.Tecla(caixa, QStringLiteral("Return"));
-    return texto;
-}
-
 QByteArray conteudo(const QString &caminho)
 {
     QFile arquivo(caminho);
@@ -94,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
-        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
         QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
@@ -109,7 +81,7 @@ private Q_SLOTS:
         const QString antes = base.Sql(Etiquetas_Atuais);
 
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
-        const QString texto = executaComF5(programa);
+        const QString texto = programa.Executa_Com_F5();
         const QString inicio = QStringLiteral("---------------------------\nInformação\n"
                                               "---------------------------\n"
                                               "Não foi possível realizar esta operação!\n\n"
@@ -130,7 +102,7 @@ private Q_SLOTS:
         BaseTeste &base = BaseTeste::Instancia();
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
                                  QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
-        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B034E"));
@@ -168,7 +140,7 @@ private Q_SLOTS:
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, teclas);
-        const QString texto = fechaDialogo(programa, tituloInformacao);
+        const QString texto = programa.Fecha_Dialogo(tituloInformacao);
         QVERIFY2(texto.contains(QStringLiteral("Não foi possível realizar esta operação!\n\n"
                                                "18 - RODA PROGRAMA\n\ni = 50\n\n"))
                      && texto.contains(QStringLiteral("etq")),
@@ -186,7 +158,7 @@ private Q_SLOTS:
             "update PRM_GER set PST_BKP = 'D:\\x%CMDCMDLINE:~-1% & calc.exe & rem %CMDCMDLINE:~-1%'"));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
                                  QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
-        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
         const QByteArray pasta = "D:\\x%%CMDCMDLINE:~-1%% & calc.exe & rem %%CMDCMDLINE:~-1%%\\Quelvani\\";
@@ -217,7 +189,7 @@ private Q_SLOTS:
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, QStringLiteral("F5"));
-        const QString texto = fechaDialogo(programa, tituloInformacao);
+        const QString texto = programa.Fecha_Dialogo(tituloInformacao);
         QVERIFY2(texto.startsWith(QStringLiteral(
                      "---------------------------\nInformação\n---------------------------\n"
                      "BACKUP/RESTORE\n\nNão foi possivel localizar, alterar ou criar este arquivo "
@@ -239,7 +211,7 @@ private Q_SLOTS:
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, QStringLiteral("F5"));
-        const QString erro = fechaDialogo(programa, tituloErro);
+        const QString erro = programa.Fecha_Dialogo(tituloErro);
         QVERIFY2(erro.startsWith(QStringLiteral("---------------------------\nErro\n"))
                      && erro.contains(QStringLiteral("cfg")),
                  qPrintable(erro));
@@ -248,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao214);
 
         base.Sql(QStringLiteral("grant update on CFG to \"TARNELO\""));
-        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao215);
         QCOMPARE(arquivosEm(raiz.path()).size(), Arquivos_Backup.size());
@@ -276,7 +248,7 @@ private Q_SLOTS:
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, tecla);
-        QCOMPARE(fechaDialogo(programa, tituloInformacao),
+        QCOMPARE(programa.Fecha_Dialogo(tituloInformacao),
                  dialogo(QStringLiteral("Não foi possível realizar esta operação!\n\n"
                                         "DESCRIÇÃO DO ERRO:\n\nTela de Manutenção:\n\n"
                                         "Atualização fora de sequencia!\nRode a Atualização 214")));

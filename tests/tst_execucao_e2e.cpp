@@ -24,22 +24,6 @@ QString dialogo(const QString &texto)
            + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
 }
 
-// Presses F5 on the program's window and returns the text of the dialog that follows, once
-// it has been closed with Enter.
-QString executaComF5(ProgramaEmTeste &programa)
-{
-    const QString janela = programa.Espera_Janela(tituloForm);
-    if (janela.isEmpty())
-        return QStringLiteral("no main window: ") + programa.Saida();
-    programa.Tecla(janela, QStringLiteral("F5"));
-    const QString caixa = programa.Espera_Janela(tituloInformacao, 60000);
-    if (caixa.isEmpty())
-        return QStringLiteral("no dialog: ") + programa.Saida();
-    const QString texto = programa.Copia_Dialogo(caixa);
-    programa.Tecla(caixa, QStringLiteral("Return"));
-    return texto;
-}
-
 int janelasVisiveis(const QString &titulo)
 {
     const QString ids = Executa(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -102,7 +86,7 @@ private Q_SLOTS:
         if (falha)
             BaseTeste::Instancia().Sql(QStringLiteral("drop table etq_pso"));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
-        const QString texto = executaComF5(programa);
+        const QString texto = programa.Executa_Com_F5();
         QCOMPARE(programa.Espera_Fim(), 0);
 
         const DiarioLido diario = Le_Diario(raiz.path());
@@ -139,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
-        QCOMPARE(executaComF5(programa), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
         QVERIFY2(programa.Saida().contains(QStringLiteral("Diário da execução não gravado")),
                  qPrintable(programa.Saida()));

@@ -13,21 +13,6 @@ namespace {
 
 const QString relatorios = QStringLiteral("OneDrive/Quelvani/Atualizacao/");
 
-// Presses F5 on the form and returns the text of the dialog that follows, once closed.
-QString executaComF5(ProgramaEmTeste &programa)
-{
-    const QString janela = programa.Espera_Janela(QStringLiteral("^Atualiza a Base de Dados$"));
-    if (janela.isEmpty())
-        return QStringLiteral("no main window: ") + programa.Saida();
-    programa.Tecla(janela, QStringLiteral("F5"));
-    const QString caixa = programa.Espera_Janela(QStringLiteral("^Informação$"), 120000);
-    if (caixa.isEmpty())
-        return QStringLiteral("no dialog: ") + programa.Saida();
-    const QString texto = programa.Copia_Dialogo(caixa);
-    programa.Tecla(caixa, QStringLiteral("Return"));
-    return texto;
-}
-
 QByteArray conteudo(const QString &caminho)
 {
     QFile arquivo(caminho);
@@ -73,7 +58,7 @@ private Q_SLOTS:
 
         ProgramaEmTeste programa(ambiente(), QStringLiteral(MANUTENCAO_TELAS_RELATORIOS));
         QCOMPARE(
-            executaComF5(programa),
+            programa.Executa_Com_F5(120000),
             QStringLiteral("---------------------------\nInformação\n---------------------------\n"
                            "Operação realizada com sucesso!\n\n---------------------------\nOK\n"
                            "---------------------------"));
@@ -109,7 +94,7 @@ private Q_SLOTS:
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(QStringLiteral("alter table TEL add constraint TEL_NUM_CK check (NUM <> 450)"));
         ProgramaEmTeste programa(ambiente(), QStringLiteral(MANUTENCAO_TELAS_RELATORIOS));
-        const QString texto = executaComF5(programa);
+        const QString texto = programa.Executa_Com_F5(120000);
         const QString inicio =
             QStringLiteral("---------------------------\nInformação\n---------------------------\n"
                            "Não foi possível realizar esta operação!\n\n"

@@ -146,3 +146,22 @@ void ProgramaEmTeste::Captura_Tela(const QString &arquivoPng) const
 {
     Executa(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), arquivoPng});
 }
+
+QString ProgramaEmTeste::Fecha_Dialogo(const QString &padraoTitulo, int milissegundos)
+{
+    const QString caixa = Espera_Janela(padraoTitulo, milissegundos);
+    if (caixa.isEmpty())
+        return QStringLiteral("no dialog: ") + Saida();
+    const QString texto = Copia_Dialogo(caixa);
+    Tecla(caixa, QStringLiteral("Return"));
+    return texto;
+}
+
+QString ProgramaEmTeste::Executa_Com_F5(int milissegundos)
+{
+    const QString janela = Espera_Janela(QStringLiteral("^Atualiza a Base de Dados$"));
+    if (janela.isEmpty())
+        return QStringLiteral("no main window: ") + Saida();
+    Tecla(janela, QStringLiteral("F5"));
+    return Fecha_Dialogo(QStringLiteral("^Informação$"), milissegundos);
+}

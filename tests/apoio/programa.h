@@ -35,6 +35,12 @@ public:
     bool Janela_Visivel(const QString &padraoTitulo) const;
     // The text a user copies from a message dialog (caption, text and buttons).
     QString Copia_Dialogo(const QString &janela);
+    // Waits for a dialog, copies its text and closes it with Enter: the text, or what went
+    // wrong.
+    QString Fecha_Dialogo(const QString &padraoTitulo, int milissegundos = 60000);
+    // Presses F5 on the maintenance form and closes the information dialog that follows:
+    // its text, or what went wrong.
+    QString Executa_Com_F5(int milissegundos = 60000);
     // Types a key (or several, separated by blanks) into the window.
     void Tecla(const QString &janela, const QString &tecla);
     // Exit code once the program ended; -1 when it is still running after the timeout.
