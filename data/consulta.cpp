@@ -95,10 +95,10 @@ void Consulta::Adiciona_SQL(const QString &linha)
 
 void Consulta::Fecha()
 {
+    descartaResultado();
     if (query_.isActive())
         query_.finish();
     query_ = QSqlQuery();
-    descartaResultado();
 }
 
 void Consulta::descartaResultado()
