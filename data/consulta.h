@@ -56,7 +56,7 @@ private:
     bool buscaTudo_;
     QStringList sql_;
     QSqlQuery query_;
-    QSqlRecord campos_;                  // the result's fields, without values
+    QSqlRecord campos_;                   // the result's fields, without values
     std::vector<QList<QVariant>> linhas_; // the values of the rows fetched so far
     std::size_t atual_ = 0;
     bool esgotada_ = true;
