@@ -2,7 +2,9 @@
 # How long phase 20 (the screen catalogue, 5 stock branches and 10 active administrators:
 # 21,662 statements) and phase 22 (the stock report over 20,000 packing lists) take from F5
 # to the success dialog, against psql replaying the very statements the program sent, in
-# one session, on the same server, in the same run. Prints the medians and their ratio.
+# one session, on the same server, in the same run. Prints the medians and their ratio, and
+# the same statements through Qt's ODBC driver in a bare loop (bench/reexecuta_odbc.cpp), to
+# tell the driver stack's share from the program's.
 #
 #   bench/fases_telas_romaneio.sh            # 5 rounds per phase
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
@@ -42,6 +44,9 @@ programa() {
 msg "building the benchmark programs"
 programa inclui_telas
 programa diferenca_estoque
+# shellcheck disable=SC2046
+g++ -std=c++20 -O2 -fPIC "$BENCH/reexecuta_odbc.cpp" -o "$TRABALHO/reexecuta_odbc" \
+    $(pkg-config --cflags --libs Qt6Core Qt6Sql)
 
 export DISPLAY=$DISPLAY_BENCH
 if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
@@ -74,13 +79,22 @@ mede_programa() {
         sleep 0.05
     done
     xdotool windowfocus --sync "$janela"
+    # The dialog is waited for on the X server's notices of windows being mapped, not by
+    # starting a search every few milliseconds: that would load the two processors the
+    # program and the server share, and only while the program is measured.
+    local espia espia_pid linha
+    exec {espia}< <(exec stdbuf -oL xev -root -event substructure)
+    espia_pid=$!
     sleep 0.5
     inicio=$(date +%s.%N)
     xdotool key F5
-    until xdotool search --onlyvisible --name '^Informação$' >/dev/null 2>&1; do
-        sleep 0.01
+    while read -r -t 600 linha <&"$espia"; do
+        [[ $linha =~ ^event\ 0x[0-9a-f]+,\ window\ (0x[0-9a-f]+),\ override ]] || continue
+        [ "$(xdotool getwindowname "${BASH_REMATCH[1]}" 2>/dev/null)" = 'Informação' ] && break
     done
     fim=$(date +%s.%N)
+    kill "$espia_pid" 2>/dev/null
+    exec {espia}<&-
     sleep 0.2
     xdotool key Return
     wait "$pid" || { cat "$TRABALHO/programa.log" >&2; return 1; }
@@ -112,6 +126,15 @@ mede_psql() {
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
+# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share.
+mede_odbc() {
+    local inicio fim
+    inicio=$(date +%s.%N)
+    "$TRABALHO/reexecuta_odbc" "$1"
+    fim=$(date +%s.%N)
+    awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 compara() {
@@ -120,18 +143,22 @@ compara() {
     captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
-    local tempos_programa=() tempos_psql=()
+    local tempos_programa=() tempos_psql=() tempos_odbc=()
     for ((i = 1; i <= RODADAS; i++)); do
         tempos_programa+=("$(mede_programa "$TRABALHO/$release")")
         tempos_psql+=("$(mede_psql "$TRABALHO/$release.sql")")
+        tempos_odbc+=("$(mede_odbc "$TRABALHO/$release.sql")")
     done
-    local mp ms
+    local mp ms mo
     mp=$(printf '%s\n' "${tempos_programa[@]}" | mediana)
     ms=$(printf '%s\n' "${tempos_psql[@]}" | mediana)
+    mo=$(printf '%s\n' "${tempos_odbc[@]}" | mediana)
     printf '%s: %d statements, %d rounds\n' "$nome" "$comandos" "$RODADAS"
     printf '  program F5 -> dialog: median %.3f s  (%s)\n' "$mp" "$(printf '%.2f ' "${tempos_programa[@]}")"
     printf '  psql replay:          median %.3f s  (%s)\n' "$ms" "$(printf '%.2f ' "${tempos_psql[@]}")"
-    awk -v p="$mp" -v s="$ms" 'BEGIN { printf "  ratio: %.2f\n", p / s }'
+    printf '  bare ODBC replay:     median %.3f s  (%s)\n' "$mo" "$(printf '%.2f ' "${tempos_odbc[@]}")"
+    awk -v p="$mp" -v s="$ms" -v o="$mo" \
+        'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f)\n", p / s, o / s, p / o }'
 }
 
 compara "phase 20, 5 stock branches x 10 administrators" inclui_telas "$BENCH/dados_inclui_telas.sql"

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 // The database layer's busy cursor while calls run, where there is a screen to show it. It
 // goes up with the first call and comes down once no call has come for a moment: a run
 // sends thousands of calls in a row, and changing the cursor twice per call (a round trip
-// to the display each time) would cost more than many of the calls themselves.
+// to the display each time) would cost more than many of the calls themselves. A call only
+// marks that it came; the timer, every 100 ms, brings the cursor down after a quiet tick.
 class CursorOcupado
 {
 public:
@@ -25,14 +27,24 @@ public:
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return;
         static QPointer<QTimer> fim;
+        static bool houveChamada = false;
+        houveChamada = true;
         if (!fim) {
             fim = new QTimer(QCoreApplication::instance());
-            fim->setSingleShot(true);
-            QObject::connect(fim, &QTimer::timeout, [] { QGuiApplication::restoreOverrideCursor(); });
+            fim->setInterval(100);
+            QObject::connect(fim, &QTimer::timeout, [] {
+                if (houveChamada) {
+                    houveChamada = false;
+                    return;
+                }
+                fim->stop();
+                QGuiApplication::restoreOverrideCursor();
+            });
         }
-        if (!fim->isActive())
+        if (!fim->isActive()) {
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        fim->start(100);
+            fim->start();
+        }
     }
 };
 
@@ -73,21 +85,31 @@ Consulta::Consulta(Tdm &dm, bool buscaTudo) : dm_(dm), buscaTudo_(buscaTudo) {}
 
 void Consulta::Limpa_SQL()
 {
-    Fecha();
+    descartaResultado();
     sql_.clear();
 }
 
 void Consulta::Adiciona_SQL(const QString &linha)
 {
-    Fecha();
+    descartaResultado();
     sql_.append(linha);
 }
 
 void Consulta::Fecha()
 {
+    descartaResultado();
     if (query_.isActive())
         query_.finish();
     query_ = QSqlQuery();
+}
+
+void Consulta::descartaResultado()
+{
+    // A select left part-read gives its cursor back; the statement handle itself is
+    // renewed by the next execution.
+    if (aberta_ && !esgotada_)
+        query_.finish();
+    campos_.clear();
     linhas_.clear();
     atual_ = 0;
     esgotada_ = true;
@@ -100,7 +122,7 @@ void Consulta::Executa() { executa(false); }
 
 void Consulta::executa(bool selecao)
 {
-    Fecha();
+    descartaResultado();
     const QString texto = Texto_SQL();
     if (Plano *plano = Plano_Ativo()) {
         // Recorded, not sent: a select of the plan has no rows.
@@ -110,9 +132,14 @@ void Consulta::executa(bool selecao)
     }
     CursorOcupado cursor;
     dm_.Garante_Conexao();
-    query_ = QSqlQuery(dm_.Conexao());
-    query_.setForwardOnly(true);
-    query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // One query object serves every statement sent through this query (the driver gives
+    // each execution a fresh statement handle all the same); a query not yet made, or left
+    // from a failure, has no open driver.
+    if (!query_.driver() || !query_.driver()->isOpen()) {
+        query_ = QSqlQuery(dm_.Conexao());
+        query_.setForwardOnly(true);
+        query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
     const QString textoServidor = dm_.Texto_Para_Servidor(texto);
     if (dm_.Ao_Enviar)
         dm_.Ao_Enviar(texto);
@@ -124,12 +151,11 @@ void Consulta::executa(bool selecao)
         throw EBancoDados(erro);
     }
     diario().Fim_Comando(query_.isSelect() ? -1 : query_.numRowsAffected());
-    if (!selecao) {
-        query_.finish();
+    if (!selecao)
         return;
-    }
     aberta_ = true;
     esgotada_ = !query_.isSelect();
+    campos_ = query_.record();
     if (buscaTudo_)
         while (buscaLinha()) {
         }
@@ -147,7 +173,10 @@ bool Consulta::buscaLinha()
             throw EBancoDados(Texto_Erro_Banco(query_.lastError()));
         return false;
     }
-    linhas_.push_back(query_.record());
+    QList<QVariant> valores(campos_.count());
+    for (int i = 0; i < valores.size(); ++i)
+        valores[i] = query_.value(i);
+    linhas_.push_back(std::move(valores));
     return true;
 }
 
@@ -172,9 +201,8 @@ Campo Consulta::FieldByName(const QString &nome) const
     if (Plano_Ativo())
         return Campo(QVariant());
     // Past the end (or on an empty result) the fields exist but hold nothing.
-    const QSqlRecord registro = Fim() ? query_.record() : linhas_[atual_];
-    const int indice = registro.indexOf(nome);
+    const int indice = campos_.indexOf(nome);
     if (!aberta_ || indice < 0)
         throw EBancoDados(QStringLiteral("Campo '%1' não encontrado").arg(nome));
-    return Campo(Fim() ? QVariant() : registro.value(indice));
+    return Campo(Fim() ? QVariant() : linhas_[atual_][indice]);
 }

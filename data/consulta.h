@@ -50,12 +50,14 @@ public:
 private:
     bool buscaLinha();
     void executa(bool selecao);
+    void descartaResultado();
 
     Tdm &dm_;
     bool buscaTudo_;
     QStringList sql_;
     QSqlQuery query_;
-    std::vector<QSqlRecord> linhas_;
+    QSqlRecord campos_;                   // the result's fields, without values
+    std::vector<QList<QVariant>> linhas_; // the values of the rows fetched so far
     std::size_t atual_ = 0;
     bool esgotada_ = true;
     bool aberta_ = false;

@@ -154,8 +154,29 @@ QString aspas(const QString &texto)
 
 } // namespace
 
+namespace {
+
+// Whether a statement may need a rewrite at all: only definitions, drops and renames are
+// rewritten as a whole, and only a LIKE gets an escape clause. Most statements of a run are
+// plain inserts, updates and selects, and leave here untouched without a pattern search.
+bool podeMudar(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView inicio = QStringView(sql).mid(i, 6);
+    for (const char *palavra : {"create", "alter", "drop", "rename"})
+        if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
+            return true;
+    return sql.contains(QLatin1String("like"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 QString Reescreve_Para_PostgreSQL(const QString &sql)
 {
+    if (!podeMudar(sql))
+        return sql;
     static const Re dropPurge(QStringLiteral(R"(^\s*(drop\s+table\s+\S+)\s+purge\s*$)"),
                               Re::CaseInsensitiveOption);
     static const Re rename(QStringLiteral(R"(^\s*rename\s+(\S+)\s+to\s+(\S+)\s*$)"),

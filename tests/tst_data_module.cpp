@@ -62,6 +62,39 @@ private Q_SLOTS:
         QCOMPARE(modulo.fdqry_Temp.Quantidade(), 600);
     }
 
+    void consultaEmSequencia()
+    {
+        // A query carries statement after statement: each result has its own fields and
+        // rows only, a part-read one included, and a connection opened anew serves too.
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Temp;
+        const auto abre = [&q](const QString &sql) {
+            q.Limpa_SQL();
+            q.Adiciona_SQL(sql);
+            q.Abre();
+        };
+        abre(QStringLiteral("select num from etq order by num"));
+        QCOMPARE(q.FieldByName(QStringLiteral("NUM")).AsInteger(), 500001);
+        abre(QStringLiteral("select NME, SGL from FIL where COD = 1"));
+        QCOMPARE(q.FieldByName(QStringLiteral("SGL")).AsString(), QStringLiteral("PMR"));
+        QVERIFY_THROWS_EXCEPTION(EBancoDados, q.FieldByName(QStringLiteral("NUM")));
+        q.Proximo();
+        QVERIFY(q.Fim());
+        QCOMPARE(q.Quantidade(), 1);
+
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("update PRM_GER set PST_BKP = PST_BKP"));
+        q.Executa();
+        QVERIFY(!q.Aberta());
+        QVERIFY_THROWS_EXCEPTION(EBancoDados, q.FieldByName(QStringLiteral("SGL")));
+
+        QSqlDatabase db = modulo.Conexao();
+        db.close();
+        abre(QStringLiteral("select NME from FIL where COD = 1"));
+        QVERIFY(modulo.Conectado());
+        QCOMPARE(q.FieldByName(QStringLiteral("NME")).AsString(), QStringLiteral("Pomarella"));
+    }
+
     void resultadoVazioLeCamposVazios()
     {
         Tdm modulo;

@@ -74,6 +74,15 @@ private Q_SLOTS:
         QTest::newRow("like with its own escape")
             << QStringLiteral("select A from T where A like '%!_%' escape '!'")
             << QStringLiteral("select A from T where A like '%!_%' escape '!'");
+        QTest::newRow("drop purge, in capitals after blanks")
+            << QStringLiteral("  DROP TABLE TMP_X PURGE")
+            << QStringLiteral("DROP TABLE TMP_X");
+        QTest::newRow("rename, mixed case")
+            << QStringLiteral("Rename SEQ_A to SEQ_B")
+            << QStringLiteral("alter table SEQ_A rename to SEQ_B");
+        QTest::newRow("like in capitals")
+            << QStringLiteral("select A from T where A LIKE 'a%'")
+            << QStringLiteral("select A from T where A LIKE 'a%' escape ''");
         QTest::newRow("like inside a literal")
             << QStringLiteral("update T set A = 'x like ''y'''")
             << QStringLiteral("update T set A = 'x like ''y'''");
