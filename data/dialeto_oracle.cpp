@@ -1,5 +1,7 @@
 #include "data/dialeto_oracle.h"
 
+#include "shared/sql_texto.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -146,16 +148,6 @@ void likeSemEscape(QList<Trecho> &partes)
     }
 }
 
-QString aspas(const QString &texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"))
-           + QLatin1Char('\'');
-}
-
-} // namespace
-
-namespace {
-
 // Whether a statement may need a rewrite at all: only definitions, drops and renames are
 // rewritten as a whole, and only a LIKE gets an escape clause. Most statements of a run are
 // plain inserts, updates and selects, and leave here untouched without a pattern search.
@@ -196,7 +188,7 @@ QString Reescreve_Para_PostgreSQL(const QString &sql)
     // Oracle's rules for changing a column's type live in a function of the stand-in.
     if (const auto m = modify.match(sql); m.hasMatch())
         return QStringLiteral("select oracle_modify(%1, %2, %3)")
-            .arg(aspas(m.captured(1)), aspas(m.captured(2)), aspas(tiposPostgreSQL(m.captured(3))));
+            .arg(QuotedStr(m.captured(1)), QuotedStr(m.captured(2)), QuotedStr(tiposPostgreSQL(m.captured(3))));
     if (sequencia.match(sql).hasMatch())
         return QString(sql).replace(opcoesSequencia, QString()).trimmed();
 

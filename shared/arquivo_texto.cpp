@@ -4,8 +4,6 @@
 #include "shared/operacao_arquivo.h"
 #include "shared/plataforma.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <cstring>
 
@@ -64,27 +62,23 @@ ArquivoTexto::~ArquivoTexto()
         std::fclose(arquivo_);
 }
 
-void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo, const QString &acao)
+void ArquivoTexto::abre(const QString &caminhoWindows, bool acrescenta, const QString &acao)
 {
     if (arquivo_)
         Fecha();
     planejado_ = Plano_Ativo() != nullptr;
-    Opera_Arquivo(acao + caminhoWindows, [&] {
-        const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
-        arquivo_ = std::fopen(local.constData(), modo);
-        if (!arquivo_)
-            throw EArquivo(erroDoSistema());
-    });
+    Opera_Arquivo(acao + caminhoWindows,
+                  [&] { arquivo_ = Abre_Arquivo_Texto(caminhoWindows, acrescenta); });
 }
 
 void ArquivoTexto::Cria(const QString &caminhoWindows)
 {
-    abre(caminhoWindows, "wb", QStringLiteral("grava o arquivo "));
+    abre(caminhoWindows, false, QStringLiteral("grava o arquivo "));
 }
 
 void ArquivoTexto::Acrescenta(const QString &caminhoWindows)
 {
-    abre(caminhoWindows, "ab", QStringLiteral("acrescenta linhas ao arquivo "));
+    abre(caminhoWindows, true, QStringLiteral("acrescenta linhas ao arquivo "));
 }
 
 void ArquivoTexto::Escreve_Linha(const QString &linha)

@@ -26,7 +26,7 @@ public:
     bool Aberto() const { return arquivo_ != nullptr; }
 
 private:
-    void abre(const QString &caminhoWindows, const char *modo, const QString &acao);
+    void abre(const QString &caminhoWindows, bool acrescenta, const QString &acao);
     std::FILE *arquivo_ = nullptr;
     // Opened while a plan was recorded: nothing is written.
     bool planejado_ = false;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdio>
 #include <optional>
 #include <sys/types.h>
 
@@ -54,3 +55,8 @@ struct Arquivo_Encontrado {
 // case, every kind of entry (folders, hidden and system entries) included, "." and ".."
 // left out. Nothing when the folder does not exist or the path is empty.
 QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows);
+
+// Opens a file in binary mode for writing, created or overwritten whole, or for appending;
+// raises EArquivo with the system's message. The text files (arquivo_texto.h) are written
+// through it.
+std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta);

@@ -275,3 +275,12 @@ QString Nome_Computador()
         return {};
     return QString::fromLocal8Bit(nome).section(QLatin1Char('.'), 0, 0).toUpper().left(15);
 }
+
+std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta)
+{
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    std::FILE *arquivo = std::fopen(local.constData(), acrescenta ? "ab" : "wb");
+    if (!arquivo)
+        throw EArquivo(mensagemSistema(errno));
+    return arquivo;
+}

@@ -1,9 +1,7 @@
-// The platform layer on Windows, text files included: the Win32 core (shared/win32) behind
-// the Qt interface. Only conversions live here; every system call is in the core.
+// The platform layer on Windows: the Win32 core (shared/win32) behind the Qt interface. Only conversions live here; every system call is in the core.
 
 #include "shared/plataforma.h"
 
-#include "shared/arquivo_texto.h"
 #include "shared/excecao.h"
 #include "shared/operacao_arquivo.h"
 #include "shared/win32/plataforma_win32_nucleo.h"
@@ -91,57 +89,7 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
     return achados;
 }
 
-QByteArray Para_Ansi(const QString &texto)
+std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta)
 {
-    return QByteArray::fromStdString(win32::Para_Ansi(largo(texto)));
-}
-
-QString De_Ansi(const QByteArray &bytes)
-{
-    return QString::fromStdWString(win32::De_Ansi(bytes.toStdString()));
-}
-
-ArquivoTexto::~ArquivoTexto()
-{
-    if (arquivo_)
-        std::fclose(arquivo_);
-}
-
-void ArquivoTexto::abre(const QString &caminhoWindows, const char *modo, const QString &acao)
-{
-    if (arquivo_)
-        Fecha();
-    planejado_ = Plano_Ativo() != nullptr;
-    const bool acrescenta = modo[0] == 'a';
-    Opera_Arquivo(acao + caminhoWindows, [&] {
-        arquivo_ = comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
-    });
-}
-
-void ArquivoTexto::Cria(const QString &caminhoWindows)
-{
-    abre(caminhoWindows, "wb", QStringLiteral("grava o arquivo "));
-}
-
-void ArquivoTexto::Acrescenta(const QString &caminhoWindows)
-{
-    abre(caminhoWindows, "ab", QStringLiteral("acrescenta linhas ao arquivo "));
-}
-
-void ArquivoTexto::Escreve_Linha(const QString &linha)
-{
-    if (planejado_)
-        return;
-    if (!arquivo_)
-        throw EArquivo(QStringLiteral("Arquivo não está aberto"));
-    comoEArquivo([&] { win32::Escreve_Linha(arquivo_, largo(linha)); });
-}
-
-void ArquivoTexto::Fecha()
-{
-    if (!arquivo_)
-        return;
-    std::FILE *arquivo = arquivo_;
-    arquivo_ = nullptr;
-    comoEArquivo([&] { win32::Fecha_Texto(arquivo); });
+    return comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
 }
