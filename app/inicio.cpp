@@ -62,14 +62,10 @@ bool Verifica_Pasta_Execucao(const QString &pasta)
 void Le_Empresa_E_Versao(Tdm &modulo)
 {
     Consulta &q = modulo.fdqry_Funcao;
-    q.Limpa_SQL();
-    q.Adiciona_SQL(QStringLiteral("select NME, SGL from FIL where COD = 1"));
-    q.Abre();
+    Abre_Consulta(q, QStringLiteral("select NME, SGL from FIL where COD = 1"));
     Empresa = StrToTQuelvani(q.FieldByName(QStringLiteral("NME")).AsString());
 
-    q.Limpa_SQL();
-    q.Adiciona_SQL(QStringLiteral("select VER_DAD as VER_DAD_ATU from CFG"));
-    q.Abre();
+    Abre_Consulta(q, QStringLiteral("select VER_DAD as VER_DAD_ATU from CFG"));
     const QString cifrada = q.FieldByName(QStringLiteral("VER_DAD_ATU")).AsString();
     Versao_Atual = versaoDecimal(Criptografia(QStringLiteral("D"), cifrada, Chave_Versao));
 }

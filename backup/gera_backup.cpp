@@ -42,9 +42,7 @@ QString pastaDoParametroGeral()
     if (!dm)
         throw Excecao(u"Módulo de dados não criado"_s);
     Consulta &q = dm->fdqry_Funcao;
-    q.Limpa_SQL();
-    q.Adiciona_SQL(u"select PST_BKP from PRM_GER"_s);
-    q.Abre();
+    Abre_Consulta(q, u"select PST_BKP from PRM_GER"_s);
     // Left open, as every user of the shared query leaves it; no row reads as empty.
     return q.FieldByName(u"PST_BKP"_s).AsString() + u"\\Quelvani\\"_s;
 }

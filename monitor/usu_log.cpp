@@ -39,7 +39,5 @@ void Desconecta_Usuario(const Usuario_Logado &usuario, Consulta &fdqry_Atualiza)
 {
     if (Computador_Local(usuario.CPU) && usuario.PID > 0)
         plataforma().Encerra_Processo(static_cast<pid_t>(usuario.PID));
-    fdqry_Atualiza.Limpa_SQL();
-    fdqry_Atualiza.Adiciona_SQL(Sql_Exclui_Usu_Log(usuario.PID, usuario.CPU));
-    fdqry_Atualiza.Executa();
+    Executa_Comando(fdqry_Atualiza, Sql_Exclui_Usu_Log(usuario.PID, usuario.CPU));
 }

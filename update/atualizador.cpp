@@ -210,9 +210,7 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
             if (textoVersaoFutura.trimmed().isEmpty())
                 throw Excecao(QStringLiteral("Versão futura não informada: a versão dos dados não foi gravada."));
             Consulta &q = dm_.fdqry_Atualiza;
-            q.Limpa_SQL();
-            q.Adiciona_SQL(Sql_Grava_Versao(textoVersaoFutura));
-            q.Executa();
+            Executa_Comando(q, Sql_Grava_Versao(textoVersaoFutura));
             diario().Evento(QStringLiteral("versão dos dados gravada: ") + textoVersaoFutura);
             if (!Acesso_Suporte)
                 Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa));

@@ -101,9 +101,7 @@ void Atualizador::Cria_Sequencias()
             return;
         }
         Consulta &q = dm_.fdqry_Funcao;
-        q.Limpa_SQL();
-        q.Adiciona_SQL(Sql_Maximo_Campo(e->Tab, e->Cpo));
-        q.Abre();
+        Abre_Consulta(q, Sql_Maximo_Campo(e->Tab, e->Cpo));
         const Campo maximo = q.FieldByName(e->Cpo);
         // The sequence starts at the present maximum itself (1 on an empty column).
         const qint64 Vlr_Ini = maximo.IsNull() ? 1 : maximo.AsInteger();
@@ -112,9 +110,7 @@ void Atualizador::Cria_Sequencias()
                             .arg(e->Cpo, e->Tab));
         if (esquema.Existe_Sequencia(e->Seq))
             esquema.Exclui_Sequencia(e->Seq);
-        q.Limpa_SQL();
-        q.Adiciona_SQL(Sql_Cria_Sequencia(e->Seq, Vlr_Ini));
-        q.Executa();
+        Executa_Comando(q, Sql_Cria_Sequencia(e->Seq, Vlr_Ini));
     });
 }
 

@@ -8,7 +8,6 @@
 #include "shared/plano.h"
 #include "shared/plataforma.h"
 #include "update/atualizador.h"
-#include "update/comandos.h"
 #include "update/fases.h"
 #include "update/romaneio.h"
 #include "update/sql_fases_programa.h"

@@ -94,9 +94,7 @@ void Atualizador::Substitui_Strings()
         if (!e)
             return;
         Consulta &q = dm_.fdqry_Funcao;
-        q.Limpa_SQL();
-        q.Adiciona_SQL(Sql_Seleciona_Substituicao(e->Tab, e->Cpo, e->Cpo_Chv, e->Cnd, e->Str_Ant));
-        q.Abre();
+        Abre_Consulta(q, Sql_Seleciona_Substituicao(e->Tab, e->Cpo, e->Cpo_Chv, e->Cnd, e->Str_Ant));
         if (Plano *plano = Plano_Ativo())
             plano->Acao(QStringLiteral("para cada linha lida: ")
                         + Sql_Atualiza_Substituicao(

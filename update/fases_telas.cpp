@@ -4,7 +4,6 @@
 #include "shared/plano.h"
 #include "update/atualizador.h"
 #include "update/catalogo_telas.h"
-#include "update/comandos.h"
 #include "update/sql_fases_programa.h"
 
 namespace {

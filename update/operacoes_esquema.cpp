@@ -4,21 +4,12 @@
 #include "shared/plano.h"
 #include "update/sql_esquema.h"
 
-void Operacoes_Esquema::executa(Consulta &consulta, const QString &sql)
-{
-    consulta.Limpa_SQL();
-    consulta.Adiciona_SQL(sql);
-    consulta.Executa();
-}
-
 bool Operacoes_Esquema::temLinha(const QString &sql, const QString &predicado)
 {
     if (Plano *plano = Plano_Ativo())
         return plano->Condicao(predicado);
     Consulta &q = dm_.fdqry_Funcao;
-    q.Limpa_SQL();
-    q.Adiciona_SQL(sql);
-    q.Abre();
+    Abre_Consulta(q, sql);
     return !q.Vazia();
 }
 
@@ -57,22 +48,22 @@ bool Operacoes_Esquema::Existe_Sequencia(const QString &sequencia)
 
 void Operacoes_Esquema::Cria_Tabela(const QString &tabela, const QString &definicoes)
 {
-    executa(dm_.fdqry_Funcao, Sql_Cria_Tabela(tabela, definicoes));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Cria_Tabela(tabela, definicoes));
 }
 
 void Operacoes_Esquema::Exclui_Tabela(const QString &tabela)
 {
-    executa(dm_.fdqry_Funcao, Sql_Exclui_Tabela(tabela));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Tabela(tabela));
 }
 
 void Operacoes_Esquema::Renomeia_Tabela(const QString &tabela, const QString &novoNome)
 {
-    executa(dm_.fdqry_Funcao, Sql_Renomeia(tabela, novoNome));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Renomeia(tabela, novoNome));
 }
 
 void Operacoes_Esquema::Cria_PK(const QString &tabela, const QString &chave)
 {
-    executa(dm_.fdqry_Funcao, Sql_Cria_PK(tabela, chave));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Cria_PK(tabela, chave));
 }
 
 void Operacoes_Esquema::Exclui_PK(const QString &tabela)
@@ -81,30 +72,30 @@ void Operacoes_Esquema::Exclui_PK(const QString &tabela)
     // T_PK, and the database may drop the key's index together with the key while the
     // table keeps other indexes.
     if (temLinha(Sql_Existe_Constraint_PK(tabela), QStringLiteral("a constraint %1_PK").arg(tabela)))
-        executa(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
+        Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
     if (temLinha(Sql_Existe_Indice_PK(tabela), QStringLiteral("o índice %1_PK").arg(tabela)))
-        executa(dm_.fdqry_Funcao, Sql_Exclui_Indice_PK(tabela));
+        Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Indice_PK(tabela));
 }
 
 void Operacoes_Esquema::Exclui_Sequencia(const QString &sequencia)
 {
-    executa(dm_.fdqry_Funcao, Sql_Exclui_Sequencia(sequencia));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Sequencia(sequencia));
 }
 
 void Operacoes_Esquema::Renomeia_Sequencia(const QString &sequencia, const QString &novoNome)
 {
-    executa(dm_.fdqry_Funcao, Sql_Renomeia(sequencia, novoNome));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Renomeia(sequencia, novoNome));
 }
 
 void Operacoes_Esquema::Renomeia_Campo(const QString &tabela, const QString &campo,
                                        const QString &novoNome)
 {
-    executa(dm_.fdqry_Funcao, Sql_Renomeia_Campo(tabela, campo, novoNome));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Renomeia_Campo(tabela, campo, novoNome));
 }
 
 void Operacoes_Esquema::Exclui_Campo(const QString &tabela, const QString &campo)
 {
-    executa(dm_.fdqry_Funcao, Sql_Exclui_Campo(tabela, campo));
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Campo(tabela, campo));
 }
 
-void Operacoes_Esquema::Executa_SQL(const QString &sql) { executa(dm_.fdqry_Atualiza, sql); }
+void Operacoes_Esquema::Executa_SQL(const QString &sql) { Executa_Comando(dm_.fdqry_Atualiza, sql); }

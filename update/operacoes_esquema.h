@@ -35,7 +35,6 @@ public:
 private:
     // Whether the select has a row; in plan mode, the branch's answer for "existe <predicado>".
     bool temLinha(const QString &sql, const QString &predicado);
-    void executa(Consulta &consulta, const QString &sql);
 
     Tdm &dm_;
 };
