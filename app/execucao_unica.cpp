@@ -1,24 +1,28 @@
 #include "app/execucao_unica.h"
 
 #include "shared/diario.h"
-#include "shared/plataforma.h"
 
 #include <cstdio>
 
-Execucao_Unica::Execucao_Unica()
-    : trava_(Caminho_Local(Pasta_Manutencao) + QStringLiteral("Manutencao.lock"))
+namespace {
+
+const QString Arquivo_Trava = Pasta_Manutencao + QStringLiteral("Manutencao.lock");
+
+// The lock lives in the journals' folder, made first when it is not there yet.
+QString arquivoTrava()
 {
-    // A run can last for hours: only a holder that no longer runs makes the lock stale.
-    trava_.setStaleLockTime(0);
     Cria_Pasta_Manutencao();
-    if (trava_.tryLock(0))
-        return;
-    obtida_ = trava_.error() != QLockFile::LockFailedError;
-    if (obtida_)
+    return Arquivo_Trava;
+}
+
+} // namespace
+
+Execucao_Unica::Execucao_Unica() : trava_(arquivoTrava())
+{
+    if (trava_.Situacao() == Trava_Arquivo::Estado::Falhou)
         std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): erro %2")
-                         .arg(trava_.fileName())
-                         .arg(static_cast<int>(trava_.error()))
+                     QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): %2")
+                         .arg(Caminho_Local(Arquivo_Trava), trava_.Falha())
                          .toLocal8Bit()
                          .constData());
 }

@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QLockFile>
+#include "shared/plataforma.h"
+
 #include <QString>
 
 inline const QString Msg_Em_Execucao =
     QStringLiteral("A atualização da base de dados já está em execução neste computador.");
 
 // Keeps a second copy of the program from running on the same computer while this one
-// runs: a lock file in the folder of the run journals, held for the life of the object.
-// A lock left by a process that died is taken over.
+// runs: the system's lock on a file in the folder of the run journals, held for the life of
+// the object. The system lets the lock go when the process ends, however it ends, so a copy
+// that died (or a file left empty or half written) never keeps the next one out.
 class Execucao_Unica
 {
 public:
     Execucao_Unica();
-    // False when another running copy holds the lock. A lock that cannot be made for any
-    // other reason (a folder that cannot be written) lets the program run: the fault goes
-    // to standard error.
-    bool Obtida() const { return obtida_; }
+    // False only while another running copy holds the lock. A lock that cannot be taken for
+    // any other reason (a folder that cannot be written) lets the program run: the fault
+    // goes to standard error.
+    bool Obtida() const { return trava_.Situacao() != Trava_Arquivo::Estado::Ocupada; }
 
 private:
-    QLockFile trava_;
-    bool obtida_ = true;
+    Trava_Arquivo trava_;
 };

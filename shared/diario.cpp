@@ -42,13 +42,12 @@ QString Linha_Diario(const QString &texto)
 void Diario::Abre(const Cabecalho_Diario &c)
 {
     Fecha();
-    const QString pasta = Caminho_Local(Pasta_Manutencao);
-    const QString caminho = pasta + QStringLiteral("Diario ")
-                            + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
-                            + QStringLiteral(".txt");
-    arquivo_.setFileName(caminho);
     // A second run of the same process in the same second goes on in the same file.
     const bool pastaCriada = Cria_Pasta_Manutencao();
+    const QString caminho = Caminho_Local(Pasta_Manutencao + QStringLiteral("Diario ")
+                                          + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
+                                          + QStringLiteral(".txt"));
+    arquivo_.setFileName(caminho);
     if (!pastaCriada
         || !arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         avisa(QStringLiteral("Diário da execução não gravado (%1): %2")

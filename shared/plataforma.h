@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -31,8 +32,9 @@ Plataforma *Instala_Plataforma(Plataforma *substituta);
 QString Nome_Computador();
 
 // Local path of a Windows path. A path on drive C: stands for the folder named by the
-// environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes. On Windows
-// the path is the system's own and stays as it is.
+// environment variable QUELVANI_RAIZ (default "/"); backslashes become slashes, and each
+// part of the path that the disk holds under another case is taken under the disk's name,
+// as Windows finds it. On Windows the path is the system's own and stays as it is.
 QString Caminho_Local(const QString &caminhoWindows);
 
 // True for a folder the program must not run from: a UNC path (\\server\share, or
@@ -60,3 +62,23 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows);
 // raises EArquivo with the system's message. The text files (arquivo_texto.h) are written
 // through it.
 std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta);
+
+// An exclusive lock on a file (created when missing), taken without waiting and held while
+// the object lives. The system lets it go when the process ends, however it ends: only a
+// living holder keeps others out, never what a file left behind holds. The file stays.
+class Trava_Arquivo
+{
+public:
+    enum class Estado { Obtida, Ocupada, Falhou };
+    explicit Trava_Arquivo(const QString &caminhoWindows);
+    ~Trava_Arquivo();
+    Estado Situacao() const { return estado_; }
+    // The system's message when the lock could not be taken for another reason than a holder.
+    const QString &Falha() const { return falha_; }
+
+private:
+    struct Nativa;
+    std::unique_ptr<Nativa> nativa_;
+    Estado estado_ = Estado::Falhou;
+    QString falha_;
+};

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <csignal>
 #include <cstring>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/vfs.h>
@@ -44,23 +45,54 @@ Plataforma *Instala_Plataforma(Plataforma *substituta)
     return anterior == &plataformaReal ? nullptr : anterior;
 }
 
+namespace {
+
+// The entry of a folder that Windows takes for a name: the one of exactly that name, or else
+// one that differs from it only in case (should a POSIX folder hold several, the first in
+// the order of names). Nothing when the folder holds neither.
+std::optional<QString> nomeNoDisco(const QString &pasta, const QString &nome)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pasta + nome).constData(), &st) == 0)
+        return nome;
+    const QStringList nomes = QDir(pasta).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &candidato : nomes)
+        if (candidato.compare(nome, Qt::CaseInsensitive) == 0)
+            return candidato;
+    return std::nullopt;
+}
+
+} // namespace
+
 QString Caminho_Local(const QString &caminhoWindows)
 {
     QString caminho = caminhoWindows;
     caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (caminho.size() >= 2 && caminho.at(1) == QLatin1Char(':')
-        && caminho.at(0).toUpper() == QLatin1Char('C')) {
-        QString raiz = qEnvironmentVariable("QUELVANI_RAIZ");
-        if (raiz.isEmpty())
-            raiz = QStringLiteral("/");
-        if (!raiz.endsWith(QLatin1Char('/')))
-            raiz += QLatin1Char('/');
-        QString resto = caminho.mid(2);
-        while (resto.startsWith(QLatin1Char('/')))
-            resto.remove(0, 1);
-        caminho = raiz + resto;
+    if (caminho.size() < 2 || caminho.at(1) != QLatin1Char(':')
+        || caminho.at(0).toUpper() != QLatin1Char('C'))
+        return caminho;
+    QString local = qEnvironmentVariable("QUELVANI_RAIZ");
+    if (local.isEmpty())
+        local = QStringLiteral("/");
+    if (!local.endsWith(QLatin1Char('/')))
+        local += QLatin1Char('/');
+    QString resto = caminho.mid(2);
+    while (resto.startsWith(QLatin1Char('/')))
+        resto.remove(0, 1);
+    // Windows finds a name whatever its case, so every file operation, existence check and
+    // search takes each part of the path as the disk names it. From the first part that is
+    // not there on, the path stays as given: that is what a new file or folder is called.
+    const QStringList partes = resto.split(QLatin1Char('/'));
+    bool existe = true;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        std::optional<QString> nome = existe ? nomeNoDisco(local, partes.at(i)) : std::nullopt;
+        existe = nome.has_value();
+        local += nome.value_or(partes.at(i));
+        if (i + 1 < partes.size())
+            local += QLatin1Char('/');
     }
-    return caminho;
+    return local;
 }
 
 bool Pasta_De_Rede(const QString &pasta)
@@ -188,10 +220,17 @@ void excluiArquivo(const QString &caminhoWindows)
 
 void renomeiaArquivo(const QString &antigo, const QString &novo)
 {
-    const QByteArray de = QFile::encodeName(Caminho_Local(antigo));
-    const QByteArray para = QFile::encodeName(Caminho_Local(novo));
     if (temCuringa(novo))
         throw EArquivo(QStringLiteral("Nome de arquivo inválido: %1").arg(novo));
+    const QString origem = Caminho_Local(antigo);
+    QString destino = Caminho_Local(novo);
+    // A new name that differs from a file's own only in case finds that very file: Windows
+    // then gives the file the new spelling. Any other entry of that name stays taken.
+    if (destino == origem)
+        destino = destino.left(destino.lastIndexOf(QLatin1Char('/')) + 1)
+                  + QString(novo).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+    const QByteArray de = QFile::encodeName(origem);
+    const QByteArray para = QFile::encodeName(destino);
     // The kernel refuses to replace an existing target (files and folders alike).
     if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
         return;
@@ -284,3 +323,33 @@ std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta)
         throw EArquivo(mensagemSistema(errno));
     return arquivo;
 }
+
+struct Trava_Arquivo::Nativa {
+    int descritor;
+    ~Nativa() { ::close(descritor); }
+};
+
+Trava_Arquivo::Trava_Arquivo(const QString &caminhoWindows)
+{
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    // Not inherited by the programs a run starts: only this process holds the lock.
+    const int descritor = ::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descritor < 0) {
+        falha_ = mensagemSistema(errno);
+        return;
+    }
+    // The lock belongs to this open file, so the kernel releases it with the process.
+    if (::flock(descritor, LOCK_EX | LOCK_NB) != 0) {
+        const int erro = errno;
+        ::close(descritor);
+        if (erro == EWOULDBLOCK)
+            estado_ = Estado::Ocupada;
+        else
+            falha_ = mensagemSistema(erro);
+        return;
+    }
+    nativa_.reset(new Nativa{descritor});
+    estado_ = Estado::Obtida;
+}
+
+Trava_Arquivo::~Trava_Arquivo() = default;

@@ -93,3 +93,18 @@ std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta)
 {
     return comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
 }
+
+struct Trava_Arquivo::Nativa {
+    win32::Trava trava;
+};
+
+Trava_Arquivo::Trava_Arquivo(const QString &caminhoWindows) : nativa_(std::make_unique<Nativa>())
+{
+    try {
+        estado_ = nativa_->trava.Obtem(largo(caminhoWindows)) ? Estado::Obtida : Estado::Ocupada;
+    } catch (const win32::Erro &e) {
+        falha_ = QString::fromStdWString(e.Mensagem());
+    }
+}
+
+Trava_Arquivo::~Trava_Arquivo() = default;

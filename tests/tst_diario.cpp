@@ -152,6 +152,30 @@ private Q_SLOTS:
         QCOMPARE(linhas.constLast(), QStringLiteral("resultado: sucesso"));
     }
 
+    // The installation's folders spelt otherwise on disk, as Windows would not mind: the
+    // journal and the scripts go into them, and no folder is made under another spelling.
+    void instalacaoEmOutraCaixa()
+    {
+        instalacao.reset();
+        instalacao = std::make_unique<InstalacaoTeste>(QStringLiteral("QUELVANI/dados"));
+        Valida_Versao = true;
+        Atualizador motor(releaseFase18({}), *instalacao->modulo);
+        DialogosGravados dialogos;
+        motor.Executa(QStringLiteral("215"));
+        QVERIFY(!motor.Erro);
+        QCOMPARE(dialogos.Pedidos().constLast().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+
+        const QDir dados(instalacao->raiz.filePath(QStringLiteral("QUELVANI/dados")));
+        QCOMPARE(QDir(dados.filePath(QStringLiteral("Manutencao")))
+                     .entryList({QStringLiteral("Diario *.txt")}, QDir::Files)
+                     .size(),
+                 1);
+        for (const QString &nome : Arquivos_Backup)
+            QVERIFY2(dados.exists(nome), qPrintable(nome));
+        QCOMPARE(QDir(instalacao->raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("QUELVANI")});
+    }
+
     void arquivosExcluidosERenomeados()
     {
         const QString dados = instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/"));

@@ -130,7 +130,8 @@ private Q_SLOTS:
     }
 
     // Killed while the server works on a long statement: the journal ends with that
-    // statement's start, and the next start takes over the lock the dead process left.
+    // statement's start, and the next start takes over the lock the dead process left, even
+    // emptied as a full disk would leave it.
     void morteNoMeioDeUmComando()
     {
         const QString lock = raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock"));
@@ -149,7 +150,9 @@ private Q_SLOTS:
         QCOMPARE(Le_Diario(raiz.path()).eventos,
                  (QStringList{QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
                               QStringLiteral("[18 - RODA PROGRAMA, passo 1] comando: select pg_sleep(15)")}));
-        QVERIFY(QFileInfo::exists(lock));
+        QFile deixada(lock);
+        QVERIFY(deixada.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        deixada.close();
 
         ProgramaEmTeste seguinte(Ambiente_Programa(raiz.path()));
         const QString janela = seguinte.Espera_Janela(tituloForm);
@@ -157,7 +160,8 @@ private Q_SLOTS:
         QVERIFY(!seguinte.Janela_Visivel(tituloInformacao));
         seguinte.Tecla(janela, QStringLiteral("Escape"));
         QCOMPARE(seguinte.Espera_Fim(), 0);
-        QVERIFY(!QFileInfo::exists(lock));
+        // The file stays; nobody holds it any more.
+        QCOMPARE(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), lock, QStringLiteral("true")}), 0);
     }
 
     void duasCopiasAoMesmoTempo()

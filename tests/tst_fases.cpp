@@ -431,6 +431,8 @@ private Q_SLOTS:
         QTest::newRow("14 folder path deletes nothing") << QStringList{"SUB/", "SUB/X.TXT"} << 14
                                                         << QStringList{pst + "SUB"} << false
                                                         << QStringList{"SUB/", "SUB/X.TXT:SUB/X.TXT"};
+        QTest::newRow("14 path in other case") << dois << 14 << QStringList{"c:\\QUELVANI\\rel\\a.txt"} << false
+                                               << QStringList{"B.TXT:B.TXT"};
         QTest::newRow("14 support workstation touches nothing") << dois << 14 << QStringList{pst + "A.TXT"}
                                                                 << true << QStringList{"A.TXT:A.TXT", "B.TXT:B.TXT"};
         QTest::newRow("14 empty entry") << dois << 14 << QStringList() << false
@@ -444,6 +446,12 @@ private Q_SLOTS:
         QTest::newRow("15 an existing file is never replaced")
             << QStringList{"REL.TXT", "REL.BAK"} << 15 << QStringList{pst, "REL.T", ".", "BAK"} << false
             << QStringList{"REL.BAK:REL.BAK", "REL.TXT:REL.TXT"};
+        QTest::newRow("15 folder in other case")
+            << QStringList{"REL.TXT"} << 15 << QStringList{"C:\\quelvani\\REL\\", "rel", ".", "BAK"} << false
+            << QStringList{"REL.BAK:REL.TXT"};
+        QTest::newRow("15 a name taken in other case is never replaced")
+            << QStringList{"X.TXT", "a.bak"} << 15 << QStringList{pst, "X", "#", "A.BAK"} << false
+            << QStringList{"X.TXT:X.TXT", "a.bak:a.bak"};
         QTest::newRow("15 folders and hidden entries renamed too")
             << QStringList{"RELS_V1/", ".REL_V1"} << 15 << QStringList{pst, "REL", "_V1", "V2"} << false
             << QStringList{".REL_V2:.REL_V1", "RELS_V2/"};

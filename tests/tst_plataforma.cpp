@@ -118,6 +118,96 @@ private Q_SLOTS:
         QCOMPARE(Lista_Pasta(pasta.path()), depois);
     }
 
+    void renomeiaSoACaixa()
+    {
+        // Only the case changes: the new name finds the file itself, and Windows gives it the
+        // new spelling. (Wine keeps the old one, so the shared cases leave this out.)
+        QTemporaryDir pasta;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
+        Povoa_Pasta(pasta.path(), QStringLiteral("rel.txt=R"));
+        Renomeia_Arquivo(QStringLiteral("C:\\rel.txt"), QStringLiteral("C:\\REL.TXT"));
+        QCOMPARE(Lista_Pasta(pasta.path()), QStringList{QStringLiteral("REL.TXT=R")});
+    }
+
+    void excluiComum_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("exclui");
+        QTest::addColumn<QStringList>("depois");
+        for (const Caso_Comum &caso : Casos_Comuns(QStringLiteral("exclui"), 4))
+            QTest::newRow(qPrintable(caso.nome))
+                << caso.campos.at(0) << caso.campos.at(1) << (caso.campos.at(2) == QStringLiteral("ok"))
+                << Palavras_Do_Caso(caso.campos.at(3));
+    }
+
+    void excluiComum()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, caminho);
+        QFETCH(bool, exclui);
+        QFETCH(QStringList, depois);
+        QTemporaryDir pasta;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
+        Povoa_Pasta(pasta.path(), antes);
+        bool excluiu = true;
+        try {
+            Exclui_Arquivo(QStringLiteral("C:\\") + caminho);
+        } catch (const EArquivo &) {
+            excluiu = false;
+        }
+        QCOMPARE(excluiu, exclui);
+        QCOMPARE(Lista_Pasta(pasta.path()), depois);
+    }
+
+    void existeComum_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("existe");
+        for (const Caso_Comum &caso : Casos_Comuns(QStringLiteral("existe"), 3))
+            QTest::newRow(qPrintable(caso.nome))
+                << caso.campos.at(0) << caso.campos.at(1) << (caso.campos.at(2) == QStringLiteral("sim"));
+    }
+
+    void existeComum()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, caminho);
+        QFETCH(bool, existe);
+        QTemporaryDir pasta;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
+        Povoa_Pasta(pasta.path(), antes);
+        QCOMPARE(Arquivo_Existe(QStringLiteral("C:\\") + caminho), existe);
+    }
+
+    void caminhoLocal_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("local"); // under QUELVANI_RAIZ
+        QTest::newRow("as on disk") << "C:\\Quelvani\\Dados\\rel.txt" << "Quelvani/Dados/rel.txt";
+        QTest::newRow("every part in other case") << "C:\\QUELVANI\\dados\\REL.TXT" << "Quelvani/Dados/rel.txt";
+        QTest::newRow("accented letters") << "C:\\quelvani\\dados\\RELAÇÃO.TXT" << "Quelvani/Dados/relação.txt";
+        QTest::newRow("folder ending in a backslash") << "C:\\quelvani\\DADOS\\" << "Quelvani/Dados/";
+        QTest::newRow("new name keeps its spelling") << "C:\\quelvani\\dados\\Novo.TXT" << "Quelvani/Dados/Novo.TXT";
+        QTest::newRow("after a missing folder, as given")
+            << "C:\\quelvani\\Falta\\dados\\x" << "Quelvani/Falta/dados/x";
+        QTest::newRow("the exact name first") << "C:\\Quelvani\\DADOS\\Dup.txt" << "Quelvani/Dados/Dup.txt";
+        QTest::newRow("the exact name first, other spelling")
+            << "C:\\Quelvani\\DADOS\\DUP.TXT" << "Quelvani/Dados/DUP.TXT";
+        QTest::newRow("the drive's root") << "C:\\" << "";
+    }
+
+    // Windows finds each part of a path whatever its case: so does every file operation.
+    void caminhoLocal()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(QString, local);
+        Povoa_Pasta(raiz.path(), QStringLiteral("Quelvani/Dados/ Quelvani/Dados/rel.txt=1 Quelvani/Dados/relação.txt=2 "
+                                                "Quelvani/Dados/Dup.txt=3 Quelvani/Dados/DUP.TXT=4"));
+        QCOMPARE(Caminho_Local(caminho), raiz.path() + QLatin1Char('/') + local);
+    }
+
     void excluiArquivo()
     {
         escreve(raiz.filePath(QStringLiteral("x.txt")), "X");
@@ -218,6 +308,35 @@ private Q_SLOTS:
             achados << a.nome + (a.pasta ? QStringLiteral("/") : QString());
         achados.sort();
         QCOMPARE(achados, nomes);
+    }
+
+    // The system's lock: one holder at a time, in this process or another, and free again
+    // as soon as the holder is gone, however it went.
+    void travaArquivo()
+    {
+        const QString caminho = QStringLiteral("C:\\Manutencao.lock");
+        {
+            const Trava_Arquivo primeira(caminho);
+            QCOMPARE(primeira.Situacao(), Trava_Arquivo::Estado::Obtida);
+            QCOMPARE(Trava_Arquivo(caminho).Situacao(), Trava_Arquivo::Estado::Ocupada);
+        }
+        QCOMPARE(Trava_Arquivo(caminho).Situacao(), Trava_Arquivo::Estado::Obtida);
+
+        // Another process holds it (flock(1) keeps it while its command runs) until it is
+        // killed: nothing is left to clean up.
+        QProcess outro;
+        outro.start(QStringLiteral("flock"),
+                    {QStringLiteral("-n"), QStringLiteral("-o"), raiz.filePath(QStringLiteral("Manutencao.lock")),
+                     QStringLiteral("-c"), QStringLiteral("echo pronta; exec sleep 300")});
+        QVERIFY(outro.waitForReadyRead(10000));
+        QCOMPARE(Trava_Arquivo(caminho).Situacao(), Trava_Arquivo::Estado::Ocupada);
+        QVERIFY(plataforma().Encerra_Processo(static_cast<pid_t>(outro.processId())));
+        QVERIFY(outro.waitForFinished(5000));
+        QCOMPARE(Trava_Arquivo(caminho).Situacao(), Trava_Arquivo::Estado::Obtida);
+
+        const Trava_Arquivo semPasta(QStringLiteral("C:\\nao_ha\\Manutencao.lock"));
+        QCOMPARE(semPasta.Situacao(), Trava_Arquivo::Estado::Falhou);
+        QCOMPARE(semPasta.Falha(), QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
 
     void encerraArvoreDeProcessos()

@@ -204,6 +204,37 @@ std::vector<Entrada> Procura_Arquivos(const std::wstring &padrao)
     return achados;
 }
 
+Trava::~Trava()
+{
+    if (arquivo_)
+        CloseHandle(arquivo_);
+}
+
+bool Trava::Obtem(const std::wstring &caminho)
+{
+    // Open to every kind of sharing: the next copy must be able to open it to try the lock,
+    // and a reader (an indexer, the Explorer) must never look like a running copy.
+    const HANDLE h = CreateFileW(caminho.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        falhou();
+    Handle arquivo(h);
+    // The first byte, which may lie beyond the end of the file: the lock is the handle's,
+    // not the contents'.
+    OVERLAPPED inicio{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &inicio)) {
+        const DWORD codigo = GetLastError();
+        if (codigo == ERROR_LOCK_VIOLATION)
+            return false;
+        falhou(codigo);
+    }
+    if (arquivo_)
+        CloseHandle(arquivo_);
+    arquivo_ = arquivo.release();
+    return true;
+}
+
 namespace {
 
 // Bytes 0x80 to 0x9F that Windows-1252 leaves unassigned; the system maps them to the C1

@@ -64,6 +64,24 @@ struct Entrada {
 // empty.
 std::vector<Entrada> Procura_Arquivos(const std::wstring &padrao);
 
+// An exclusive lock on a file, taken without waiting and held until the object goes or the
+// process ends: the system lets it go then, however the process ended, so neither a crash
+// nor a reboot leaves it taken. What the file holds plays no part.
+class Trava
+{
+public:
+    Trava() = default;
+    Trava(const Trava &) = delete;
+    Trava &operator=(const Trava &) = delete;
+    ~Trava();
+    // Opens the file (created when missing) and locks it. False when another holder has the
+    // lock; raises Erro for any other failure.
+    bool Obtem(const std::wstring &caminho);
+
+private:
+    void *arquivo_ = nullptr;
+};
+
 // Text in Windows-1252; characters it lacks (and the five code points it leaves
 // unassigned) become '?'.
 std::string Para_Ansi(const std::wstring &texto);

@@ -410,6 +410,30 @@ void exclui()
     VERIFICA(lista(pasta) == std::vector<std::wstring>{L"pasta/"});
 }
 
+void excluiComuns(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : doTipo(casos, L"exclui", 4)) {
+        casoAtual = c.nome;
+        PastaTemporaria pasta;
+        povoa(pasta, c.campos[0]);
+        const unsigned long erro = erroDe([&] { Exclui_Arquivo(pasta / c.campos[1]); });
+        VERIFICA((erro == 0) == (c.campos[2] == L"ok"));
+        VERIFICA(lista(pasta) == palavras(c.campos[3]));
+    }
+    casoAtual.clear();
+}
+
+void existeComuns(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : doTipo(casos, L"existe", 3)) {
+        casoAtual = c.nome;
+        PastaTemporaria pasta;
+        povoa(pasta, c.campos[0]);
+        VERIFICA(Arquivo_Existe(pasta / c.campos[1]) == (c.campos[2] == L"sim"));
+    }
+    casoAtual.clear();
+}
+
 void caminhoUnc()
 {
     const struct {
@@ -563,12 +587,71 @@ void encerraArvore()
     CloseHandle(outro);
 }
 
+// --- the lock against a second copy -------------------------------------------------
+
+// Started as "--trava <file>": holds the lock, says so by creating <file>.pronta, and waits.
+int donoDaTrava(const std::wstring &arquivo)
+{
+    Trava trava;
+    if (!trava.Obtem(arquivo))
+        return 3;
+    gravaArquivo(arquivo + L".pronta", "");
+    Sleep(INFINITE);
+    return 0;
+}
+
+void trava()
+{
+    PastaTemporaria pasta;
+    const std::wstring arquivo = pasta / L"Manutencao.lock";
+    // Whatever a file left behind holds plays no part.
+    gravaArquivo(arquivo, std::string("\xff\x00lixo", 7));
+    {
+        Trava primeira;
+        VERIFICA(primeira.Obtem(arquivo));
+        Trava segunda;
+        VERIFICA(!segunda.Obtem(arquivo));
+    }
+    VERIFICA(Trava().Obtem(arquivo));
+
+    // Another process holds it until it is killed; then it is free again.
+    const std::wstring linha = L"\"" + programa() + L"\" --trava \"" + arquivo + L"\"";
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof(inicio);
+    PROCESS_INFORMATION info{};
+    VERIFICA(CreateProcessW(nullptr, std::wstring(linha).data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &inicio, &info));
+    if (!info.hProcess)
+        return;
+    CloseHandle(info.hThread);
+    for (int espera = 0; espera < 300 && !Arquivo_Existe(arquivo + L".pronta"); ++espera)
+        Sleep(100);
+    VERIFICA(Arquivo_Existe(arquivo + L".pronta"));
+    VERIFICA(!Trava().Obtem(arquivo));
+    TerminateProcess(info.hProcess, 1);
+    VERIFICA(WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0);
+    CloseHandle(info.hProcess);
+    // The system may take a moment to let go of a dead process's locks.
+    bool obtida = false;
+    for (int espera = 0; espera < 50 && !obtida; ++espera) {
+        obtida = Trava().Obtem(arquivo);
+        if (!obtida)
+            Sleep(100);
+    }
+    VERIFICA(obtida);
+
+    VERIFICA(erroDe([&] { Trava().Obtem(pasta / L"NaoExiste\\Manutencao.lock"); })
+             == ERROR_PATH_NOT_FOUND);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
     if (argc == 4 && std::wstring(argv[1]) == L"--arvore")
         return membroDaArvore(std::stoi(argv[2]), argv[3]);
+    if (argc == 3 && std::wstring(argv[1]) == L"--trava")
+        return donoDaTrava(argv[2]);
     if (argc != 2) {
         std::printf("usage: tst_plataforma_win32 <file of common cases>\n");
         return 2;
@@ -583,11 +666,14 @@ int wmain(int argc, wchar_t **argv)
         {"renomeiaComuns", [&] { renomeiaComuns(casos); }},
         {"procuraComuns", [&] { procuraComuns(casos); }},
         {"exclui", exclui},
+        {"excluiComuns", [&] { excluiComuns(casos); }},
+        {"existeComuns", [&] { existeComuns(casos); }},
         {"caminhoUnc", caminhoUnc},
         {"serialDoVolume", serialDoVolume},
         {"nomeDoComputador", nomeDoComputador},
         {"bloqueiaEntrada", bloqueiaEntrada},
         {"encerraArvore", encerraArvore},
+        {"trava", trava},
     };
     for (const auto &t : testes) {
         const int antes = falhas;
