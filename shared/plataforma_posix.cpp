@@ -226,9 +226,11 @@ void renomeiaArquivo(const QString &antigo, const QString &novo)
     QString destino = Caminho_Local(novo);
     // A new name that differs from a file's own only in case finds that very file: Windows
     // then gives the file the new spelling. Any other entry of that name stays taken.
-    if (destino == origem)
-        destino = destino.left(destino.lastIndexOf(QLatin1Char('/')) + 1)
-                  + QString(novo).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+    if (destino == origem) {
+        const QString nomeNovo =
+            QString(novo).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+        destino = destino.left(destino.lastIndexOf(QLatin1Char('/')) + 1) + nomeNovo;
+    }
     const QByteArray de = QFile::encodeName(origem);
     const QByteArray para = QFile::encodeName(destino);
     // The kernel refuses to replace an existing target (files and folders alike).

@@ -229,8 +229,6 @@ bool Trava::Obtem(const std::wstring &caminho)
             return false;
         falhou(codigo);
     }
-    if (arquivo_)
-        CloseHandle(arquivo_);
     arquivo_ = arquivo.release();
     return true;
 }

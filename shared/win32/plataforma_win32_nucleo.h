@@ -74,8 +74,8 @@ public:
     Trava(const Trava &) = delete;
     Trava &operator=(const Trava &) = delete;
     ~Trava();
-    // Opens the file (created when missing) and locks it. False when another holder has the
-    // lock; raises Erro for any other failure.
+    // Opens the file (created when missing) and locks it; once per object. False when another
+    // holder has the lock; raises Erro for any other failure.
     bool Obtem(const std::wstring &caminho);
 
 private:
