@@ -35,6 +35,27 @@ QByteArray le(const QString &caminho)
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
+// A drive C: of its own, holding the entries a common case describes.
+std::unique_ptr<QTemporaryDir> driveC(const QString &descricao)
+{
+    auto pasta = std::make_unique<QTemporaryDir>();
+    qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta->path()));
+    Povoa_Pasta(pasta->path(), descricao);
+    return pasta;
+}
+
+// Whether a file operation went through: false when it was refused.
+template <typename Operacao>
+bool feita(Operacao operacao)
+{
+    try {
+        operacao();
+    } catch (const EArquivo &) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestePlataforma : public QObject
@@ -105,28 +126,19 @@ private Q_SLOTS:
         QFETCH(QString, para);
         QFETCH(bool, renomeia);
         QFETCH(QStringList, depois);
-        QTemporaryDir pasta;
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
-        Povoa_Pasta(pasta.path(), antes);
-        bool renomeou = true;
-        try {
-            Renomeia_Arquivo(QStringLiteral("C:\\") + de, QStringLiteral("C:\\") + para);
-        } catch (const EArquivo &) {
-            renomeou = false;
-        }
-        QCOMPARE(renomeou, renomeia);
-        QCOMPARE(Lista_Pasta(pasta.path()), depois);
+        const auto pasta = driveC(antes);
+        QCOMPARE(feita([&] { Renomeia_Arquivo(QStringLiteral("C:\\") + de, QStringLiteral("C:\\") + para); }),
+                 renomeia);
+        QCOMPARE(Lista_Pasta(pasta->path()), depois);
     }
 
     void renomeiaSoACaixa()
     {
         // Only the case changes: the new name finds the file itself, and Windows gives it the
         // new spelling. (Wine keeps the old one, so the shared cases leave this out.)
-        QTemporaryDir pasta;
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
-        Povoa_Pasta(pasta.path(), QStringLiteral("rel.txt=R"));
+        const auto pasta = driveC(QStringLiteral("rel.txt=R"));
         Renomeia_Arquivo(QStringLiteral("C:\\rel.txt"), QStringLiteral("C:\\REL.TXT"));
-        QCOMPARE(Lista_Pasta(pasta.path()), QStringList{QStringLiteral("REL.TXT=R")});
+        QCOMPARE(Lista_Pasta(pasta->path()), QStringList{QStringLiteral("REL.TXT=R")});
     }
 
     void excluiComum_data()
@@ -147,17 +159,9 @@ private Q_SLOTS:
         QFETCH(QString, caminho);
         QFETCH(bool, exclui);
         QFETCH(QStringList, depois);
-        QTemporaryDir pasta;
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
-        Povoa_Pasta(pasta.path(), antes);
-        bool excluiu = true;
-        try {
-            Exclui_Arquivo(QStringLiteral("C:\\") + caminho);
-        } catch (const EArquivo &) {
-            excluiu = false;
-        }
-        QCOMPARE(excluiu, exclui);
-        QCOMPARE(Lista_Pasta(pasta.path()), depois);
+        const auto pasta = driveC(antes);
+        QCOMPARE(feita([&] { Exclui_Arquivo(QStringLiteral("C:\\") + caminho); }), exclui);
+        QCOMPARE(Lista_Pasta(pasta->path()), depois);
     }
 
     void existeComum_data()
@@ -175,9 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, antes);
         QFETCH(QString, caminho);
         QFETCH(bool, existe);
-        QTemporaryDir pasta;
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
-        Povoa_Pasta(pasta.path(), antes);
+        const auto pasta = driveC(antes);
         QCOMPARE(Arquivo_Existe(QStringLiteral("C:\\") + caminho), existe);
     }
 
@@ -300,9 +302,7 @@ private Q_SLOTS:
         QFETCH(QString, antes);
         QFETCH(QString, padrao);
         QFETCH(QStringList, nomes);
-        QTemporaryDir pasta;
-        qputenv("QUELVANI_RAIZ", QFile::encodeName(pasta.path()));
-        Povoa_Pasta(pasta.path(), antes);
+        const auto pasta = driveC(antes);
         QStringList achados;
         for (const Arquivo_Encontrado &a : Procura_Arquivos(QStringLiteral("C:\\") + padrao))
             achados << a.nome + (a.pasta ? QStringLiteral("/") : QString());
