@@ -516,7 +516,14 @@ bool podeMudar(const QString &sql)
     for (const char *palavra : {"create", "alter", "drop", "rename"})
         if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
             return true;
-    return sql.contains(QLatin1String("like"), Qt::CaseInsensitive);
+    // LIKE in any case of its ASCII letters, as Oracle reads keywords; a plain loop, since a
+    // case-insensitive search folds every character through Unicode's tables.
+    const QChar *c = sql.constData();
+    for (qsizetype j = i; j + 3 < sql.size(); ++j)
+        if ((c[j].unicode() | 0x20) == u'l' && (c[j + 1].unicode() | 0x20) == u'i'
+            && (c[j + 2].unicode() | 0x20) == u'k' && (c[j + 3].unicode() | 0x20) == u'e')
+            return true;
+    return false;
 }
 
 } // namespace

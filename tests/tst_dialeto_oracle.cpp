@@ -32,7 +32,8 @@ QString tipoDaColuna(const QString &coluna)
             .arg(coluna));
 }
 
-// The schema's tables (columns with type, default and not null) and sequences, in one line.
+// The schema's tables (columns with type, default and not null), sequences, views and foreign
+// keys, in one line.
 QString esquema()
 {
     return BaseTeste::Instancia().Sql(QStringLiteral(
@@ -46,7 +47,12 @@ QString esquema()
         " where c.relkind = 'r' group by c.relname"
         " union all select 'sequence ' || sequencename || ' start ' || start_value || ' increment '"
         " || increment_by || ' max ' || max_value || case when cycle then ' cycle' else '' end"
-        " from pg_sequences where schemaname = current_schema()) x"));
+        " from pg_sequences where schemaname = current_schema()"
+        " union all select 'view ' || c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+        " and n.nspname = current_schema() where c.relkind = 'v'"
+        " union all select 'foreign key ' || k.conrelid::regclass || ' to ' || k.confrelid::regclass"
+        " from pg_constraint k join pg_namespace n on n.oid = k.connamespace and n.nspname = current_schema()"
+        " where k.contype = 'f') x"));
 }
 
 } // namespace
@@ -68,7 +74,8 @@ private Q_SLOTS:
 
     // Oracle's forms, the text the stand-in receives, and what that text does there: the
     // schema's tables and sequences after it, the rows of a select, or the server's refusal
-    // ("recusada: " and part of its message). None may change meaning silently.
+    // ("recusada: " and part of its message, nothing changed). None may change meaning
+    // silently.
     void formasOracle_data()
     {
         QTest::addColumn<QStringList>("preparo"); // sent through the tool first
@@ -229,6 +236,10 @@ private Q_SLOTS:
         QTest::newRow("drop cascade constraints purge")
             << referenciada << "drop table TST cascade constraints purge"
             << "select oracle_drop_cascade('TST')" << "fil (b numeric)";
+        QTest::newRow("drop cascade constraints under a view: refused")
+            << QStringList{referenciada.first(), QStringLiteral("create view VIS as select A from TST")}
+            << "drop table TST cascade constraints" << "select oracle_drop_cascade('TST')"
+            << "recusada: other objects depend on it";
         QTest::newRow("drop of a referenced table: refused")
             << referenciada << "drop table TST purge" << "drop table TST"
             << "recusada: other objects depend on it";
@@ -252,6 +263,7 @@ private Q_SLOTS:
 
         for (const QString &sql : preparo)
             QVERIFY2(executa(*modulo, sql), qPrintable(sql));
+        const QString antes = esquema();
         QString obtido;
         try {
             Consulta &q = modulo->fdqry_Funcao;
@@ -271,10 +283,11 @@ private Q_SLOTS:
             obtido = QStringLiteral("recusada: ") + e.Message();
         }
         const QLatin1String recusada("recusada: ");
-        if (efeito.startsWith(recusada))
+        if (efeito.startsWith(recusada)) {
             QVERIFY2(obtido.startsWith(recusada) && obtido.contains(efeito.mid(recusada.size())),
                      qPrintable(obtido));
-        else
+            QCOMPARE(esquema(), antes); // a refusal changes nothing
+        } else
             QCOMPARE(obtido, efeito);
         QCOMPARE(Reescreve_Para_PostgreSQL(oracle), postgres);
     }
