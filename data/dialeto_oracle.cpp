@@ -142,8 +142,8 @@ QList<Peca> pecas(QStringView sql)
             tipo = Tipo::Numero;
             while (i < n && (sql.at(i).isDigit() || sql.at(i) == u'.'))
                 ++i;
-            if (i + 1 < n && (sql.at(i) == u'e' || sql.at(i) == u'E')
-                && (sql.at(i + 1).isDigit() || sql.at(i + 1) == u'+' || sql.at(i + 1) == u'-')) {
+            if (i + 1 < n && (sql.at(i) == u'e' || sql.at(i) == u'E') &&
+                (sql.at(i + 1).isDigit() || sql.at(i + 1) == u'+' || sql.at(i + 1) == u'-')) {
                 i += 2;
                 while (i < n && sql.at(i).isDigit())
                     ++i;
@@ -173,11 +173,15 @@ public:
 private:
     qsizetype fim() const { return codigo_.size(); }
     const Peca &peca(qsizetype k) const { return pecas_.at(codigo_.at(k)); }
-    QStringView texto(qsizetype k) const { return QStringView(sql_).mid(peca(k).inicio, peca(k).tamanho); }
-    bool tipo(qsizetype k, Tipo t) const { return k < fim() && peca(k).tipo == t; }
+    QStringView texto(qsizetype k) const
+    {
+        return QStringView(sql_).mid(peca(k).inicio, peca(k).tamanho);
+    }
+    bool tipo(qsizetype k, Tipo t) const { return k >= 0 && k < fim() && peca(k).tipo == t; }
     bool palavra(qsizetype k, const char *p) const
     {
-        return tipo(k, Tipo::Palavra) && texto(k).compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+        return tipo(k, Tipo::Palavra) &&
+               texto(k).compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
     }
     bool simbolo(qsizetype k, const char *s) const
     {
@@ -187,6 +191,11 @@ private:
 
     void troca(qsizetype k, const QString &novo);
     void apaga(qsizetype k);
+    QStringView textoPeca(const Peca &p) const
+    {
+        return p.trocada ? QStringView(p.troca) : QStringView(sql_).mid(p.inicio, p.tamanho);
+    }
+    QString juntaPecas(qsizetype primeira, qsizetype ultima) const;
     QString trecho(qsizetype de, qsizetype ate) const;
     QString resultado() const;
 
@@ -228,38 +237,34 @@ void Instrucao::apaga(qsizetype k)
     }
 }
 
+QString Instrucao::juntaPecas(qsizetype primeira, qsizetype ultima) const
+{
+    QString texto;
+    texto.reserve(sql_.size() + 16);
+    for (qsizetype i = primeira; i <= ultima; ++i)
+        texto += textoPeca(pecas_.at(i));
+    return texto;
+}
+
 // The text of code pieces de..ate-1, with what lies between them and the edits made.
 QString Instrucao::trecho(qsizetype de, qsizetype ate) const
 {
-    QString texto;
-    if (de >= ate)
-        return texto;
-    for (qsizetype i = codigo_.at(de); i <= codigo_.at(ate - 1); ++i) {
-        const Peca &p = pecas_.at(i);
-        texto += p.trocada ? QStringView(p.troca) : QStringView(sql_).mid(p.inicio, p.tamanho);
-    }
-    return texto;
+    return de < ate ? juntaPecas(codigo_.at(de), codigo_.at(ate - 1)) : QString();
 }
 
 QString Instrucao::resultado() const
 {
-    if (!mudou_)
-        return sql_;
-    QString texto;
-    texto.reserve(sql_.size() + 16);
-    for (const Peca &p : pecas_)
-        texto += p.trocada ? QStringView(p.troca) : QStringView(sql_).mid(p.inicio, p.tamanho);
-    return texto.trimmed();
+    return mudou_ ? juntaPecas(0, pecas_.size() - 1).trimmed() : sql_;
 }
 
 // Oracle's words that end an expression or open a clause: never a value, a column or a type.
 bool Instrucao::reservada(qsizetype k) const
 {
     static const char *const palavras[] = {
-        "and",   "as",    "between", "by",        "check", "constraint", "default", "else",
-        "end",   "escape", "from",   "group",     "having", "in",        "intersect", "is",
-        "like",  "minus", "not",     "or",        "order", "primary",    "references", "then",
-        "union", "unique", "when",   "where"};
+        "and",       "as",         "between", "by",    "check",  "constraint", "default",
+        "else",      "end",        "escape",  "from",  "group",  "having",     "in",
+        "intersect", "is",         "like",    "minus", "not",    "or",         "order",
+        "primary",   "references", "then",    "union", "unique", "when",       "where"};
     for (const char *p : palavras)
         if (palavra(k, p))
             return true;
@@ -310,7 +315,8 @@ qsizetype Instrucao::fimOperando(qsizetype k) const
         return -1;
     }
     // A typed literal (date '2026-12-25') or a national one (N'maçã').
-    if ((palavra(k, "date") || palavra(k, "timestamp") || palavra(k, "n")) && tipo(k + 1, Tipo::Literal))
+    if ((palavra(k, "date") || palavra(k, "timestamp") || palavra(k, "n")) &&
+        tipo(k + 1, Tipo::Literal))
         return k + 2;
     if (reservada(k))
         return -1;
@@ -327,7 +333,8 @@ qsizetype Instrucao::fimExpressao(qsizetype k) const
         if (k < 0 || !tipo(k, Tipo::Simbolo))
             return k;
         const QStringView operador = texto(k);
-        if (operador != u"||" && operador != u"+" && operador != u"-" && operador != u"*" && operador != u"/")
+        if (operador != u"||" && operador != u"+" && operador != u"-" && operador != u"*" &&
+            operador != u"/")
             return k;
         ++k;
     }
@@ -342,8 +349,8 @@ void Instrucao::tipos()
         if (palavra(k, "varchar2") || palavra(k, "char")) {
             if (palavra(k, "varchar2"))
                 troca(k, QStringLiteral("varchar"));
-            if (simbolo(k + 1, "(") && tipo(k + 2, Tipo::Numero) && (palavra(k + 3, "char") || palavra(k + 3, "byte"))
-                && simbolo(k + 4, ")"))
+            if (simbolo(k + 1, "(") && tipo(k + 2, Tipo::Numero) &&
+                (palavra(k + 3, "char") || palavra(k + 3, "byte")) && simbolo(k + 4, ")"))
                 apaga(k + 3);
         } else if (palavra(k, "number")) {
             troca(k, QStringLiteral("numeric"));
@@ -386,11 +393,9 @@ bool Instrucao::likes()
         const qsizetype padrao = fimExpressao(k + 1);
         if (padrao < 0)
             return false;
-        if (!palavra(padrao, "escape")) {
-            const Peca &p = peca(padrao - 1);
+        if (!palavra(padrao, "escape"))
             troca(padrao - 1,
-                  (p.trocada ? p.troca : QStringView(sql_).mid(p.inicio, p.tamanho).toString()) + QStringLiteral(" escape ''"));
-        }
+                  textoPeca(peca(padrao - 1)).toString() + QStringLiteral(" escape ''"));
     }
     return true;
 }
@@ -423,7 +428,8 @@ QString Instrucao::renomeia() const
     const qsizetype novo = palavra(nome, "to") ? fimNome(nome + 1) : -1;
     if (novo != fim())
         return sql_;
-    return QStringLiteral("alter table %1 rename to %2").arg(trecho(1, nome), trecho(nome + 1, novo));
+    return QStringLiteral("alter table %1 rename to %2")
+        .arg(trecho(1, nome), trecho(nome + 1, novo));
 }
 
 // Oracle's rules for changing a column live in a function of the stand-in, called once per
@@ -450,7 +456,8 @@ qsizetype Instrucao::modificaColuna(qsizetype k, const QString &tabela, QStringL
 {
     if (!tipo(k, Tipo::Palavra) && !tipo(k, Tipo::Nome))
         return -1;
-    QString chamada = QStringLiteral("oracle_modify(%1, %2").arg(QuotedStr(tabela), QuotedStr(texto(k).toString()));
+    QString chamada = QStringLiteral("oracle_modify(%1, %2")
+                          .arg(QuotedStr(tabela), QuotedStr(texto(k).toString()));
     const qsizetype coluna = k++;
     if (tipo(k, Tipo::Palavra) && !reservada(k) && !palavra(k, "null")) {
         const qsizetype inicio = k++;
@@ -520,8 +527,8 @@ bool podeMudar(const QString &sql)
     // case-insensitive search folds every character through Unicode's tables.
     const QChar *c = sql.constData();
     for (qsizetype j = i; j + 3 < sql.size(); ++j)
-        if ((c[j].unicode() | 0x20) == u'l' && (c[j + 1].unicode() | 0x20) == u'i'
-            && (c[j + 2].unicode() | 0x20) == u'k' && (c[j + 3].unicode() | 0x20) == u'e')
+        if ((c[j].unicode() | 0x20) == u'l' && (c[j + 1].unicode() | 0x20) == u'i' &&
+            (c[j + 2].unicode() | 0x20) == u'k' && (c[j + 3].unicode() | 0x20) == u'e')
             return true;
     return false;
 }

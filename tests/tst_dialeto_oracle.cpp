@@ -230,6 +230,10 @@ private Q_SLOTS:
             << "alter table TST modify A unique"
             << "recusada: syntax error";
 
+        QTest::newRow("modify list left open: refused")
+            << tabela << "alter table TST modify (A NUMBER (8),"
+            << "alter table TST modify (A NUMBER (8)," << "recusada: syntax error";
+
         // Drops and renames, also after a comment.
         QTest::newRow("drop purge, in capitals after blanks")
             << tabela << "  DROP TABLE TST PURGE" << "DROP TABLE TST" << "";
@@ -248,6 +252,8 @@ private Q_SLOTS:
         QTest::newRow("rename after a comment")
             << tabela << "/* it's new */ rename TST to TST_NOVA"
             << "alter table TST rename to TST_NOVA" << "tst_nova (a numeric)";
+        QTest::newRow("rename without a new name: refused")
+            << tabela << "rename TST" << "rename TST" << "recusada: syntax error";
         QTest::newRow("rename a sequence, mixed case")
             << QStringList{QStringLiteral("create sequence SEQ_A start with 3")} << "Rename SEQ_A to SEQ_B"
             << "alter table SEQ_A rename to SEQ_B"
