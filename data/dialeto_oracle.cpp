@@ -2,7 +2,6 @@
 
 #include "shared/sql_texto.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -77,90 +76,461 @@ QStringList Preparacao_Sessao_PostgreSQL()
 
 namespace {
 
-using Re = QRegularExpression;
+// A statement cut into the pieces Oracle reads, in one pass: a literal (quotes doubled
+// inside), a quoted name and a comment are whole pieces, so nothing inside them is ever
+// taken for a keyword; a name runs on through Oracle's $, # and _.
+enum class Tipo { Espaco, Comentario, Literal, Nome, Palavra, Numero, Simbolo };
 
-// A statement cut into code and string literals, so that rewrites never touch a quoted text.
-struct Trecho {
-    QString texto;
-    bool literal = false;
+struct Peca {
+    Tipo tipo;
+    qsizetype inicio;
+    qsizetype tamanho;
+    QString troca; // the piece's new text, when trocada
+    bool trocada = false;
 };
 
-QList<Trecho> trechos(const QString &sql)
+qsizetype fimDelimitado(QStringView sql, qsizetype i, QChar aspa)
 {
-    QList<Trecho> partes;
-    qsizetype inicio = 0;
-    while (inicio < sql.size()) {
-        const qsizetype aspa = sql.indexOf(QLatin1Char('\''), inicio);
-        if (aspa < 0) {
-            partes.append({sql.mid(inicio), false});
-            break;
+    for (;;) {
+        const qsizetype fim = sql.indexOf(aspa, i);
+        if (fim < 0)
+            return sql.size();
+        if (fim + 1 < sql.size() && sql.at(fim + 1) == aspa) {
+            i = fim + 2;
+            continue;
         }
-        if (aspa > inicio)
-            partes.append({sql.mid(inicio, aspa - inicio), false});
-        // A doubled quote stays inside the literal.
-        qsizetype fim = aspa + 1;
-        for (;;) {
-            fim = sql.indexOf(QLatin1Char('\''), fim);
-            if (fim < 0 || fim + 1 >= sql.size() || sql.at(fim + 1) != QLatin1Char('\''))
-                break;
-            fim += 2;
-        }
-        fim = fim < 0 ? sql.size() : fim + 1;
-        partes.append({sql.mid(aspa, fim - aspa), true});
-        inicio = fim;
+        return fim + 1;
     }
-    return partes;
 }
 
-QString junta(const QList<Trecho> &partes)
+bool continuaNome(QChar c)
 {
-    QString sql;
-    for (const Trecho &parte : partes)
-        sql += parte.texto;
-    return sql;
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
-// Oracle's type names in PostgreSQL's: Oracle's DATE keeps the time of day, to the second.
-QString tiposPostgreSQL(const QString &codigo)
+QList<Peca> pecas(QStringView sql)
 {
-    static const Re varchar2(QStringLiteral(R"(\bvarchar2\b)"), Re::CaseInsensitiveOption);
-    static const Re number(QStringLiteral(R"(\bnumber\b)"), Re::CaseInsensitiveOption);
-    static const Re date(QStringLiteral(R"(\bdate\b)"), Re::CaseInsensitiveOption);
-    QString texto = codigo;
-    texto.replace(varchar2, QStringLiteral("varchar"));
-    texto.replace(number, QStringLiteral("numeric"));
-    texto.replace(date, QStringLiteral("timestamp(0)"));
+    QList<Peca> lista;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype inicio = i;
+        const QChar c = sql.at(i);
+        const QChar seguinte = i + 1 < n ? sql.at(i + 1) : QChar();
+        Tipo tipo = Tipo::Simbolo;
+        if (c.isSpace()) {
+            tipo = Tipo::Espaco;
+            while (i < n && sql.at(i).isSpace())
+                ++i;
+        } else if (c == u'-' && seguinte == u'-') {
+            tipo = Tipo::Comentario;
+            i = sql.indexOf(u'\n', i);
+            if (i < 0)
+                i = n;
+        } else if (c == u'/' && seguinte == u'*') {
+            tipo = Tipo::Comentario;
+            i = sql.indexOf(u"*/", i + 2);
+            i = i < 0 ? n : i + 2;
+        } else if (c == u'\'' || c == u'"') {
+            tipo = c == u'\'' ? Tipo::Literal : Tipo::Nome;
+            i = fimDelimitado(sql, i + 1, c);
+        } else if (c.isLetter()) {
+            tipo = Tipo::Palavra;
+            while (i < n && continuaNome(sql.at(i)))
+                ++i;
+        } else if (c.isDigit() || (c == u'.' && seguinte.isDigit())) {
+            tipo = Tipo::Numero;
+            while (i < n && (sql.at(i).isDigit() || sql.at(i) == u'.'))
+                ++i;
+            if (i + 1 < n && (sql.at(i) == u'e' || sql.at(i) == u'E') &&
+                (sql.at(i + 1).isDigit() || sql.at(i + 1) == u'+' || sql.at(i + 1) == u'-')) {
+                i += 2;
+                while (i < n && sql.at(i).isDigit())
+                    ++i;
+            }
+        } else {
+            i += c == u'|' && seguinte == u'|' ? 2 : 1;
+        }
+        lista.append({tipo, inicio, i - inicio, {}, false});
+    }
+    return lista;
+}
+
+// One statement being rewritten. Positions count the pieces that are code (no blanks, no
+// comments); an edit replaces a piece's text, so all else reaches the server as written.
+class Instrucao
+{
+public:
+    explicit Instrucao(const QString &sql) : sql_(sql), pecas_(pecas(sql))
+    {
+        for (qsizetype i = 0; i < pecas_.size(); ++i)
+            if (pecas_.at(i).tipo != Tipo::Espaco && pecas_.at(i).tipo != Tipo::Comentario)
+                codigo_.append(i);
+    }
+
+    QString Reescrita();
+
+private:
+    qsizetype fim() const { return codigo_.size(); }
+    const Peca &peca(qsizetype k) const { return pecas_.at(codigo_.at(k)); }
+    QStringView texto(qsizetype k) const
+    {
+        return QStringView(sql_).mid(peca(k).inicio, peca(k).tamanho);
+    }
+    bool tipo(qsizetype k, Tipo t) const { return k >= 0 && k < fim() && peca(k).tipo == t; }
+    bool palavra(qsizetype k, const char *p) const
+    {
+        return tipo(k, Tipo::Palavra) &&
+               texto(k).compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+    }
+    bool simbolo(qsizetype k, const char *s) const
+    {
+        return tipo(k, Tipo::Simbolo) && texto(k) == QLatin1String(s);
+    }
+    bool reservada(qsizetype k) const;
+
+    void troca(qsizetype k, const QString &novo);
+    void apaga(qsizetype k);
+    QStringView textoPeca(const Peca &p) const
+    {
+        return p.trocada ? QStringView(p.troca) : QStringView(sql_).mid(p.inicio, p.tamanho);
+    }
+    QString juntaPecas(qsizetype primeira, qsizetype ultima) const;
+    QString trecho(qsizetype de, qsizetype ate) const;
+    QString resultado() const;
+
+    qsizetype fimNome(qsizetype k) const;
+    qsizetype fimParenteses(qsizetype k) const;
+    qsizetype fimOperando(qsizetype k) const;
+    qsizetype fimExpressao(qsizetype k) const;
+
+    void tipos();
+    void opcoesSequencia();
+    bool likes();
+    QString excluiTabela() const;
+    QString renomeia() const;
+    QString modifica(qsizetype k) const;
+    qsizetype modificaColuna(qsizetype k, const QString &tabela, QStringList &chamadas) const;
+
+    const QString &sql_;
+    QList<Peca> pecas_;
+    QList<qsizetype> codigo_;
+    bool mudou_ = false;
+};
+
+void Instrucao::troca(qsizetype k, const QString &novo)
+{
+    Peca &p = pecas_[codigo_.at(k)];
+    p.troca = novo;
+    p.trocada = true;
+    mudou_ = true;
+}
+
+// A word taken out takes the blank before it along.
+void Instrucao::apaga(qsizetype k)
+{
+    troca(k, QString());
+    const qsizetype antes = codigo_.at(k) - 1;
+    if (antes >= 0 && pecas_.at(antes).tipo == Tipo::Espaco) {
+        pecas_[antes].troca.clear();
+        pecas_[antes].trocada = true;
+    }
+}
+
+QString Instrucao::juntaPecas(qsizetype primeira, qsizetype ultima) const
+{
+    QString texto;
+    texto.reserve(sql_.size() + 16);
+    for (qsizetype i = primeira; i <= ultima; ++i)
+        texto += textoPeca(pecas_.at(i));
     return texto;
 }
 
-// Oracle's LIKE has no escape character unless one is named; PostgreSQL's has the backslash.
-void likeSemEscape(QList<Trecho> &partes)
+// The text of code pieces de..ate-1, with what lies between them and the edits made.
+QString Instrucao::trecho(qsizetype de, qsizetype ate) const
 {
-    static const Re like(QStringLiteral(R"(\blike\s*$)"), Re::CaseInsensitiveOption);
-    static const Re escape(QStringLiteral(R"(^\s*escape\b)"), Re::CaseInsensitiveOption);
-    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
-        if (partes.at(i).literal || !partes.at(i + 1).literal || !like.match(partes.at(i).texto).hasMatch())
-            continue;
-        const bool temEscape = i + 2 < partes.size() && !partes.at(i + 2).literal
-                               && escape.match(partes.at(i + 2).texto).hasMatch();
-        if (!temEscape)
-            partes.insert(i + 2, {QStringLiteral(" escape ''"), true});
+    return de < ate ? juntaPecas(codigo_.at(de), codigo_.at(ate - 1)) : QString();
+}
+
+QString Instrucao::resultado() const
+{
+    return mudou_ ? juntaPecas(0, pecas_.size() - 1).trimmed() : sql_;
+}
+
+// Oracle's words that end an expression or open a clause: never a value, a column or a type.
+bool Instrucao::reservada(qsizetype k) const
+{
+    static const char *const palavras[] = {
+        "and",       "as",         "between", "by",    "check",  "constraint", "default",
+        "else",      "end",        "escape",  "from",  "group",  "having",     "in",
+        "intersect", "is",         "like",    "minus", "not",    "or",         "order",
+        "primary",   "references", "then",    "union", "unique", "when",       "where"};
+    for (const char *p : palavras)
+        if (palavra(k, p))
+            return true;
+    return false;
+}
+
+// A name, possibly qualified (owner.table): the position after it, or -1.
+qsizetype Instrucao::fimNome(qsizetype k) const
+{
+    if (!tipo(k, Tipo::Palavra) && !tipo(k, Tipo::Nome))
+        return -1;
+    while (simbolo(k + 1, ".") && (tipo(k + 2, Tipo::Palavra) || tipo(k + 2, Tipo::Nome)))
+        k += 2;
+    return k + 1;
+}
+
+qsizetype Instrucao::fimParenteses(qsizetype k) const
+{
+    int nivel = 0;
+    for (; k < fim(); ++k) {
+        if (simbolo(k, "("))
+            ++nivel;
+        else if (simbolo(k, ")") && --nivel == 0)
+            return k + 1;
     }
+    return -1;
+}
+
+// An operand of an expression: a literal, a number, a (qualified) name, a call, a case, a
+// parenthesis, a bind, with any signs before it. The position after it, or -1.
+qsizetype Instrucao::fimOperando(qsizetype k) const
+{
+    while (simbolo(k, "+") || simbolo(k, "-"))
+        ++k;
+    if (tipo(k, Tipo::Literal) || tipo(k, Tipo::Numero) || simbolo(k, "?"))
+        return k + 1;
+    if (simbolo(k, "("))
+        return fimParenteses(k);
+    if (simbolo(k, ":") && (tipo(k + 1, Tipo::Palavra) || tipo(k + 1, Tipo::Numero)))
+        return k + 2;
+    if (palavra(k, "case")) {
+        for (int nivel = 0; k < fim(); ++k) {
+            if (palavra(k, "case"))
+                ++nivel;
+            else if (palavra(k, "end") && --nivel == 0)
+                return k + 1;
+        }
+        return -1;
+    }
+    // A typed literal (date '2026-12-25') or a national one (N'maçã').
+    if ((palavra(k, "date") || palavra(k, "timestamp") || palavra(k, "n")) &&
+        tipo(k + 1, Tipo::Literal))
+        return k + 2;
+    if (reservada(k))
+        return -1;
+    k = fimNome(k);
+    if (k >= 0 && simbolo(k, "("))
+        return fimParenteses(k);
+    return k;
+}
+
+qsizetype Instrucao::fimExpressao(qsizetype k) const
+{
+    for (;;) {
+        k = fimOperando(k);
+        if (k < 0 || !tipo(k, Tipo::Simbolo))
+            return k;
+        const QStringView operador = texto(k);
+        if (operador != u"||" && operador != u"+" && operador != u"-" && operador != u"*" &&
+            operador != u"/")
+            return k;
+        ++k;
+    }
+}
+
+// Oracle's type names in PostgreSQL's. Oracle's DATE keeps the time of day, to the second;
+// a size in characters or bytes is the plain size (the stand-in counts characters either
+// way); NUMBER(*,s) has Oracle's largest precision.
+void Instrucao::tipos()
+{
+    for (qsizetype k = 0; k < fim(); ++k) {
+        if (palavra(k, "varchar2") || palavra(k, "char")) {
+            if (palavra(k, "varchar2"))
+                troca(k, QStringLiteral("varchar"));
+            if (simbolo(k + 1, "(") && tipo(k + 2, Tipo::Numero) &&
+                (palavra(k + 3, "char") || palavra(k + 3, "byte")) && simbolo(k + 4, ")"))
+                apaga(k + 3);
+        } else if (palavra(k, "number")) {
+            troca(k, QStringLiteral("numeric"));
+            if (simbolo(k + 1, "(") && simbolo(k + 2, "*") && simbolo(k + 3, ")")) {
+                apaga(k + 1);
+                apaga(k + 2);
+                apaga(k + 3);
+            } else if (simbolo(k + 1, "(") && simbolo(k + 2, "*") && simbolo(k + 3, ",")) {
+                troca(k + 2, QStringLiteral("38"));
+            }
+        } else if (palavra(k, "date")) {
+            troca(k, QStringLiteral("timestamp(0)"));
+        }
+    }
+}
+
+// PostgreSQL's sequences have no ORDER (one server) and cache nothing unless asked; Oracle's
+// one-word options are two words there.
+void Instrucao::opcoesSequencia()
+{
+    for (qsizetype k = fimNome(2); k > 0 && k < fim(); ++k) {
+        if (palavra(k, "nocache") || palavra(k, "order") || palavra(k, "noorder"))
+            apaga(k);
+        else if (palavra(k, "nocycle"))
+            troca(k, QStringLiteral("no cycle"));
+        else if (palavra(k, "nomaxvalue"))
+            troca(k, QStringLiteral("no maxvalue"));
+        else if (palavra(k, "nominvalue"))
+            troca(k, QStringLiteral("no minvalue"));
+    }
+}
+
+// Oracle's LIKE has no escape character unless one is named; PostgreSQL's has the backslash.
+// The clause goes after the whole pattern; false when the pattern's end cannot be told.
+bool Instrucao::likes()
+{
+    for (qsizetype k = 0; k < fim(); ++k) {
+        if (!palavra(k, "like"))
+            continue;
+        const qsizetype padrao = fimExpressao(k + 1);
+        if (padrao < 0)
+            return false;
+        if (!palavra(padrao, "escape"))
+            troca(padrao - 1,
+                  textoPeca(peca(padrao - 1)).toString() + QStringLiteral(" escape ''"));
+    }
+    return true;
+}
+
+// drop table T [cascade constraints] [purge]: nothing goes to a recycle bin here, and the
+// foreign keys that name T go with it in a function of the stand-in.
+QString Instrucao::excluiTabela() const
+{
+    qsizetype k = fimNome(2);
+    if (k < 0)
+        return sql_;
+    const QString tabela = trecho(2, k);
+    const bool cascata = palavra(k, "cascade") && palavra(k + 1, "constraints");
+    if (cascata)
+        k += 2;
+    const bool purge = palavra(k, "purge");
+    if (purge)
+        ++k;
+    if (k != fim() || (!cascata && !purge))
+        return sql_;
+    if (cascata)
+        return QStringLiteral("select oracle_drop_cascade(%1)").arg(QuotedStr(tabela));
+    return QStringLiteral("%1 %2 %3").arg(texto(0), texto(1), tabela);
+}
+
+// ALTER TABLE ... RENAME TO also renames a sequence.
+QString Instrucao::renomeia() const
+{
+    const qsizetype nome = fimNome(1);
+    const qsizetype novo = palavra(nome, "to") ? fimNome(nome + 1) : -1;
+    if (novo != fim())
+        return sql_;
+    return QStringLiteral("alter table %1 rename to %2")
+        .arg(trecho(1, nome), trecho(nome + 1, novo));
+}
+
+// Oracle's rules for changing a column live in a function of the stand-in, called once per
+// column. A form it does not take goes as written, and the server refuses it.
+QString Instrucao::modifica(qsizetype k) const
+{
+    const QString tabela = trecho(2, k - 1);
+    QStringList chamadas;
+    if (simbolo(k, "(")) {
+        do
+            k = modificaColuna(k + 1, tabela, chamadas);
+        while (k > 0 && simbolo(k, ","));
+        k = simbolo(k, ")") ? k + 1 : -1;
+    } else {
+        k = modificaColuna(k, tabela, chamadas);
+    }
+    if (k != fim())
+        return sql_;
+    return QStringLiteral("select ") + chamadas.join(QStringLiteral(", "));
+}
+
+// C [TYPE] [default EXPR] [not null | null]: the position after it, or -1.
+qsizetype Instrucao::modificaColuna(qsizetype k, const QString &tabela, QStringList &chamadas) const
+{
+    if (!tipo(k, Tipo::Palavra) && !tipo(k, Tipo::Nome))
+        return -1;
+    QString chamada = QStringLiteral("oracle_modify(%1, %2")
+                          .arg(QuotedStr(tabela), QuotedStr(texto(k).toString()));
+    const qsizetype coluna = k++;
+    if (tipo(k, Tipo::Palavra) && !reservada(k) && !palavra(k, "null")) {
+        const qsizetype inicio = k++;
+        if (simbolo(k, "("))
+            k = fimParenteses(k);
+        if (k < 0)
+            return -1;
+        chamada += QStringLiteral(", ") + QuotedStr(trecho(inicio, k));
+    }
+    if (palavra(k, "default")) {
+        const qsizetype inicio = ++k;
+        k = fimExpressao(k);
+        if (k < 0)
+            return -1;
+        chamada += QStringLiteral(", padrao => ") + QuotedStr(trecho(inicio, k));
+    }
+    if (palavra(k, "not") && palavra(k + 1, "null")) {
+        chamada += QStringLiteral(", nulo => 'not null'");
+        k += 2;
+    } else if (palavra(k, "null")) {
+        chamada += QStringLiteral(", nulo => 'null'");
+        ++k;
+    }
+    if (k == coluna + 1)
+        return -1;
+    chamadas.append(chamada + u')');
+    return k;
+}
+
+QString Instrucao::Reescrita()
+{
+    if (palavra(0, "drop") && palavra(1, "table"))
+        return excluiTabela();
+    if (palavra(0, "rename"))
+        return renomeia();
+    const bool definicao = palavra(0, "create") || palavra(0, "alter");
+    if (definicao)
+        tipos();
+    if (palavra(0, "alter") && palavra(1, "table")) {
+        const qsizetype k = fimNome(2);
+        if (palavra(k, "modify"))
+            return modifica(k + 1);
+    }
+    if (definicao && palavra(1, "sequence"))
+        opcoesSequencia();
+    if (!likes())
+        return QStringLiteral("select oracle_recusa(%1)").arg(QuotedStr(sql_));
+    return resultado();
 }
 
 // Whether a statement may need a rewrite at all: only definitions, drops and renames are
 // rewritten as a whole, and only a LIKE gets an escape clause. Most statements of a run are
-// plain inserts, updates and selects, and leave here untouched without a pattern search.
+// plain inserts, updates and selects, and leave here untouched without being cut up; one
+// opening with a comment is looked at whole.
 bool podeMudar(const QString &sql)
 {
     qsizetype i = 0;
     while (i < sql.size() && sql.at(i).isSpace())
         ++i;
+    if (i < sql.size() && (sql.at(i) == u'-' || sql.at(i) == u'/'))
+        return true;
     const QStringView inicio = QStringView(sql).mid(i, 6);
     for (const char *palavra : {"create", "alter", "drop", "rename"})
         if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
             return true;
-    return sql.contains(QLatin1String("like"), Qt::CaseInsensitive);
+    // LIKE in any case of its ASCII letters, as Oracle reads keywords; a plain loop, since a
+    // case-insensitive search folds every character through Unicode's tables.
+    const QChar *c = sql.constData();
+    for (qsizetype j = i; j + 3 < sql.size(); ++j)
+        if ((c[j].unicode() | 0x20) == u'l' && (c[j + 1].unicode() | 0x20) == u'i' &&
+            (c[j + 2].unicode() | 0x20) == u'k' && (c[j + 3].unicode() | 0x20) == u'e')
+            return true;
+    return false;
 }
 
 } // namespace
@@ -169,34 +539,5 @@ QString Reescreve_Para_PostgreSQL(const QString &sql)
 {
     if (!podeMudar(sql))
         return sql;
-    static const Re dropPurge(QStringLiteral(R"(^\s*(drop\s+table\s+\S+)\s+purge\s*$)"),
-                              Re::CaseInsensitiveOption);
-    static const Re rename(QStringLiteral(R"(^\s*rename\s+(\S+)\s+to\s+(\S+)\s*$)"),
-                           Re::CaseInsensitiveOption);
-    static const Re modify(QStringLiteral(R"(^\s*alter\s+table\s+(\S+)\s+modify\s+(\S+)\s+(.*?)\s*$)"),
-                           Re::CaseInsensitiveOption | Re::DotMatchesEverythingOption);
-    static const Re sequencia(QStringLiteral(R"(^\s*create\s+sequence\s)"), Re::CaseInsensitiveOption);
-    static const Re opcoesSequencia(QStringLiteral(R"(\s+(nocache|noorder|order)\b)"),
-                                    Re::CaseInsensitiveOption);
-    static const Re ddl(QStringLiteral(R"(^\s*(create|alter)\s+table\s)"), Re::CaseInsensitiveOption);
-
-    if (const auto m = dropPurge.match(sql); m.hasMatch())
-        return m.captured(1);
-    // ALTER TABLE ... RENAME TO also renames a sequence.
-    if (const auto m = rename.match(sql); m.hasMatch())
-        return QStringLiteral("alter table %1 rename to %2").arg(m.captured(1), m.captured(2));
-    // Oracle's rules for changing a column's type live in a function of the stand-in.
-    if (const auto m = modify.match(sql); m.hasMatch())
-        return QStringLiteral("select oracle_modify(%1, %2, %3)")
-            .arg(QuotedStr(m.captured(1)), QuotedStr(m.captured(2)), QuotedStr(tiposPostgreSQL(m.captured(3))));
-    if (sequencia.match(sql).hasMatch())
-        return QString(sql).replace(opcoesSequencia, QString()).trimmed();
-
-    QList<Trecho> partes = trechos(sql);
-    const bool definicao = ddl.match(sql).hasMatch();
-    for (Trecho &parte : partes)
-        if (definicao && !parte.literal)
-            parte.texto = tiposPostgreSQL(parte.texto);
-    likeSemEscape(partes);
-    return junta(partes);
+    return Instrucao(sql).Reescrita();
 }

@@ -11,5 +11,5 @@
 QStringList Preparacao_Sessao_PostgreSQL();
 
 // The Oracle-only statement forms the tool emits, in PostgreSQL's words; anything else
-// unchanged.
+// unchanged. A LIKE whose pattern cannot be delimited becomes a call the stand-in refuses.
 QString Reescreve_Para_PostgreSQL(const QString &sql);

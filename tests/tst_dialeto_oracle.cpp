@@ -32,6 +32,29 @@ QString tipoDaColuna(const QString &coluna)
             .arg(coluna));
 }
 
+// The schema's tables (columns with type, default and not null), sequences, views and foreign
+// keys, in one line.
+QString esquema()
+{
+    return BaseTeste::Instancia().Sql(QStringLiteral(
+        "select string_agg(d, '; ' order by d) from ("
+        " select c.relname || ' (' || string_agg(a.attname || ' ' || format_type(a.atttypid, a.atttypmod)"
+        " || coalesce(' default ' || pg_get_expr(f.adbin, f.adrelid), '')"
+        " || case when a.attnotnull then ' not null' else '' end, ', ' order by a.attnum) || ')' as d"
+        " from pg_class c join pg_namespace n on n.oid = c.relnamespace and n.nspname = current_schema()"
+        " join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped"
+        " left join pg_attrdef f on f.adrelid = c.oid and f.adnum = a.attnum"
+        " where c.relkind = 'r' group by c.relname"
+        " union all select 'sequence ' || sequencename || ' start ' || start_value || ' increment '"
+        " || increment_by || ' max ' || max_value || case when cycle then ' cycle' else '' end"
+        " from pg_sequences where schemaname = current_schema()"
+        " union all select 'view ' || c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+        " and n.nspname = current_schema() where c.relkind = 'v'"
+        " union all select 'foreign key ' || k.conrelid::regclass || ' to ' || k.confrelid::regclass"
+        " from pg_constraint k join pg_namespace n on n.oid = k.connamespace and n.nspname = current_schema()"
+        " where k.contype = 'f') x"));
+}
+
 } // namespace
 
 class TesteDialetoOracle : public QObject
@@ -49,49 +72,229 @@ private Q_SLOTS:
 
     void cleanup() { modulo.reset(); }
 
-    void reescritas_data()
+    // Oracle's forms, the text the stand-in receives, and what that text does there: the
+    // schema's tables and sequences after it, the rows of a select, or the server's refusal
+    // ("recusada: " and part of its message, nothing changed). None may change meaning
+    // silently.
+    void formasOracle_data()
     {
+        QTest::addColumn<QStringList>("preparo"); // sent through the tool first
         QTest::addColumn<QString>("oracle");
         QTest::addColumn<QString>("postgres");
-        QTest::newRow("modify")
-            << QStringLiteral("alter table ETQ modify PSO NUMBER (10,2)")
-            << QStringLiteral("select oracle_modify('ETQ', 'PSO', 'numeric (10,2)')");
-        QTest::newRow("sequence options")
-            << QStringLiteral(" create sequence SEQ_ORDEM increment by 1 start with 57 nocache order ")
-            << QStringLiteral("create sequence SEQ_ORDEM increment by 1 start with 57");
+        QTest::addColumn<QString>("efeito");
+
+        const QStringList tabela = {QStringLiteral("create table TST (A NUMBER)")};
+        const QStringList nomes = {QStringLiteral("create table TST (N NUMBER, NOM VARCHAR2 (20))"),
+                                   QStringLiteral("insert into TST values (1, 'xyz'), (2, 'a\\b'), (3, 'a_b'), "
+                                                  "(4, 'axb'), (5, 'x%')")};
+        const QStringList referenciada = {QStringLiteral("create table TST (A NUMBER primary key)"),
+                                          QStringLiteral("create table FIL (B NUMBER references TST)")};
+        const QString sequenciaSemFim = QStringLiteral(" increment 1 max 9223372036854775807");
+
+        // Literals, comments and quoted names are never rewritten.
         QTest::newRow("types outside literals only")
-            << QStringLiteral("create table T (A NUMBER(5) default 0, B varchar2 (9) default 'DATE')")
-            << QStringLiteral("create table T (A numeric(5) default 0, B varchar (9) default 'DATE')");
-        QTest::newRow("names that hold a type name")
-            << QStringLiteral("alter table T add DATE_NUMBER Date")
-            << QStringLiteral("alter table T add DATE_NUMBER timestamp(0)");
-        QTest::newRow("no type rewrite outside DDL")
-            << QStringLiteral("update T set DATE_X = null where NUMBER_Y = 1")
-            << QStringLiteral("update T set DATE_X = null where NUMBER_Y = 1");
+            << QStringList() << "create table TST (A NUMBER(5) default 0, B varchar2 (9) default 'DATE')"
+            << "create table TST (A numeric(5) default 0, B varchar (9) default 'DATE')"
+            << "tst (a numeric(5,0) default 0, b character varying(9) default 'DATE'::character varying)";
+        QTest::newRow("comment holding a quote")
+            << QStringList() << "create table TST (A varchar2(5) -- it's the key\n, B date, C char(10) default 'number')"
+            << "create table TST (A varchar(5) -- it's the key\n, B timestamp(0), C char(10) default 'number')"
+            << "tst (a character varying(5), b timestamp(0) without time zone, c character(10) default "
+               "'number'::bpchar)";
+        QTest::newRow("block comment holding a quote and a type")
+            << QStringList() << "/* Bob's table */ create table TST (/* it's a DATE */ A date)"
+            << "/* Bob's table */ create table TST (/* it's a DATE */ A timestamp(0))"
+            << "tst (a timestamp(0) without time zone)";
+        QTest::newRow("doubled quotes inside a literal")
+            << QStringList() << "create table TST (A varchar2(20) default 'it''s a date', B date)"
+            << "create table TST (A varchar(20) default 'it''s a date', B timestamp(0))"
+            << "tst (a character varying(20) default 'it''s a date'::character varying, b timestamp(0) without "
+               "time zone)";
+        QTest::newRow("quoted names")
+            << QStringList() << "create table TST (\"DATE\" date, \"Number\" number(10,2))"
+            << "create table TST (\"DATE\" timestamp(0), \"Number\" numeric(10,2))"
+            << "tst (DATE timestamp(0) without time zone, Number numeric(10,2))";
+        QTest::newRow("name with $ that ends in a type name")
+            << tabela << "alter table TST add ENT$DATE date"
+            << "alter table TST add ENT$DATE timestamp(0)"
+            << "tst (a numeric, ent$date timestamp(0) without time zone)";
+        QTest::newRow("name that holds type names")
+            << tabela << "alter table TST add DATE_NUMBER Date"
+            << "alter table TST add DATE_NUMBER timestamp(0)"
+            << "tst (a numeric, date_number timestamp(0) without time zone)";
+        QTest::newRow("name with #: refused")
+            << QStringList() << "create table TST (ORD#DATE number)"
+            << "create table TST (ORD#DATE numeric)"
+            << "recusada: syntax error";
+        QTest::newRow("q-quoted literal: refused")
+            << QStringList() << "create table TST (A varchar2(10) default q'[it's]')"
+            << "create table TST (A varchar(10) default q'[it's]')"
+            << "recusada: syntax error";
+        QTest::newRow("no type rewrite outside definitions")
+            << tabela << "update TST set A = null where A = 1"
+            << "update TST set A = null where A = 1"
+            << "tst (a numeric)";
+
+        // Oracle's sizes.
+        QTest::newRow("sizes in characters or bytes")
+            << QStringList() << "create table TST (A VARCHAR2(40 CHAR), B varchar2 (10 byte), C CHAR(2 CHAR))"
+            << "create table TST (A varchar(40), B varchar (10), C CHAR(2))"
+            << "tst (a character varying(40), b character varying(10), c character(2))";
+        QTest::newRow("precision *")
+            << QStringList() << "create table TST (A NUMBER(*,0), B number(*), C NUMBER (* , 2))"
+            << "create table TST (A numeric(38,0), B numeric, C numeric (38 , 2))"
+            << "tst (a numeric(38,0), b numeric, c numeric(38,2))";
+
+        // Sequences.
+        QTest::newRow("sequence as phase 06 sends it")
+            << QStringList() << " create sequence SEQ_ORDEM increment by 1 start with 57 nocache order "
+            << "create sequence SEQ_ORDEM increment by 1 start with 57"
+            << QStringLiteral("sequence seq_ordem start 57") + sequenciaSemFim;
+        QTest::newRow("sequence named after an option")
+            << QStringList() << "create sequence ORDER$SEQ increment by 1 start with 5 nocache order"
+            << "create sequence ORDER$SEQ increment by 1 start with 5"
+            << QStringLiteral("sequence order$seq start 5") + sequenciaSemFim;
+        QTest::newRow("sequence options PostgreSQL writes in two words")
+            << QStringList() << "create sequence SEQ start with 2 maxvalue 9 nocycle noorder nocache"
+            << "create sequence SEQ start with 2 maxvalue 9 no cycle"
+            << "sequence seq start 2 increment 1 max 9";
+
+        // LIKE has no escape character in Oracle unless one is named.
         QTest::newRow("like without escape character")
-            << QStringLiteral("select A from T where 1=1 and upper(A) like '%A\\B%' order by A")
-            << QStringLiteral("select A from T where 1=1 and upper(A) like '%A\\B%' escape '' order by A");
-        QTest::newRow("like with its own escape")
-            << QStringLiteral("select A from T where A like '%!_%' escape '!'")
-            << QStringLiteral("select A from T where A like '%!_%' escape '!'");
+            << nomes << "select NOM from TST where 1=1 and upper(NOM) like '%A\\B%' order by N"
+            << "select NOM from TST where 1=1 and upper(NOM) like '%A\\B%' escape '' order by N"
+            << "a\\b";
+        QTest::newRow("pattern built with ||")
+            << nomes << "select NOM from TST where NOM like 'x' || '%' order by N"
+            << "select NOM from TST where NOM like 'x' || '%' escape '' order by N"
+            << "xyz,x%";
+        QTest::newRow("pattern of functions, in capitals")
+            << nomes << "select NOM from TST where NOM LIKE lower('A') || '\\' || substr('%x', 1, 1) order by N"
+            << "select NOM from TST where NOM LIKE lower('A') || '\\' || substr('%x', 1, 1) escape '' order by N"
+            << "a\\b";
+        QTest::newRow("not like, then and")
+            << nomes << "select NOM from TST where NOM not like 'x' || '%' and N < 4 order by N"
+            << "select NOM from TST where NOM not like 'x' || '%' escape '' and N < 4 order by N"
+            << "a\\b,a_b";
+        QTest::newRow("pattern from a subquery")
+            << nomes << "select NOM from TST where NOM like (select max(NOM) from TST where N = 2) order by N"
+            << "select NOM from TST where NOM like (select max(NOM) from TST where N = 2) escape '' order by N"
+            << "a\\b";
+        QTest::newRow("own escape after the whole pattern")
+            << nomes << "select NOM from TST where NOM like 'x!' || '%' escape '!' order by N"
+            << "select NOM from TST where NOM like 'x!' || '%' escape '!' order by N"
+            << "x%";
+        QTest::newRow("like inside a literal and a comment")
+            << nomes << "select 'x like ''a\\b''' as NOM from TST where N = 2 -- and NOM like 'x'"
+            << "select 'x like ''a\\b''' as NOM from TST where N = 2 -- and NOM like 'x'"
+            << "x like 'a\\b'";
+        QTest::newRow("pattern left unfinished: refused")
+            << nomes << "select NOM from TST where NOM like 'x' || order by N"
+            << "select oracle_recusa('select NOM from TST where NOM like ''x'' || order by N')"
+            << "recusada: Oracle's meaning";
+
+        // alter table ... modify.
+        QTest::newRow("modify a type")
+            << QStringList{QStringLiteral("create table TST (PSO VARCHAR2 (10))")} << "alter table TST modify PSO NUMBER (10,2)"
+            << "select oracle_modify('TST', 'PSO', 'numeric (10,2)')"
+            << "tst (pso numeric(10,2))";
+        QTest::newRow("modify a type and a default holding type names")
+            << QStringList{QStringLiteral("create table TST (C VARCHAR2 (5))")}
+            << "alter table TST modify C VARCHAR2 (10) default 'number date'"
+            << "select oracle_modify('TST', 'C', 'varchar (10)', padrao => '''number date''')"
+            << "tst (c character varying(10) default 'number date'::character varying)";
+        QTest::newRow("modify not null")
+            << tabela << "alter table TST modify A not null"
+            << "select oracle_modify('TST', 'A', nulo => 'not null')"
+            << "tst (a numeric not null)";
+        QTest::newRow("modify not null over a null: refused")
+            << QStringList{tabela.first(), QStringLiteral("insert into TST values (null)")} << "alter table TST modify A not null"
+            << "select oracle_modify('TST', 'A', nulo => 'not null')"
+            << "recusada: contains null values";
+        QTest::newRow("modify null")
+            << QStringList{QStringLiteral("create table TST (A NUMBER not null)")} << "alter table TST modify (A null)"
+            << "select oracle_modify('TST', 'A', nulo => 'null')"
+            << "tst (a numeric)";
+        QTest::newRow("modify null of a column that takes nulls: refused")
+            << tabela << "alter table TST modify A null"
+            << "select oracle_modify('TST', 'A', nulo => 'null')"
+            << "recusada: ORA-01451";
+        QTest::newRow("modify several columns")
+            << QStringList{QStringLiteral("create table TST (A NUMBER (5), B VARCHAR2 (5))")}
+            << "alter table TST modify (A NUMBER (8) default 0 not null, B DATE)"
+            << "select oracle_modify('TST', 'A', 'numeric (8)', padrao => '0', nulo => 'not null'), "
+               "oracle_modify('TST', 'B', 'timestamp(0)')"
+            << "tst (a numeric(8,0) default 0 not null, b timestamp(0) without time zone)";
+        QTest::newRow("modify a constraint: refused")
+            << tabela << "alter table TST modify A unique"
+            << "alter table TST modify A unique"
+            << "recusada: syntax error";
+
+        QTest::newRow("modify list left open: refused")
+            << tabela << "alter table TST modify (A NUMBER (8),"
+            << "alter table TST modify (A NUMBER (8)," << "recusada: syntax error";
+
+        // Drops and renames, also after a comment.
         QTest::newRow("drop purge, in capitals after blanks")
-            << QStringLiteral("  DROP TABLE TMP_X PURGE")
-            << QStringLiteral("DROP TABLE TMP_X");
-        QTest::newRow("rename, mixed case")
-            << QStringLiteral("Rename SEQ_A to SEQ_B")
-            << QStringLiteral("alter table SEQ_A rename to SEQ_B");
-        QTest::newRow("like in capitals")
-            << QStringLiteral("select A from T where A LIKE 'a%'")
-            << QStringLiteral("select A from T where A LIKE 'a%' escape ''");
-        QTest::newRow("like inside a literal")
-            << QStringLiteral("update T set A = 'x like ''y'''")
-            << QStringLiteral("update T set A = 'x like ''y'''");
+            << tabela << "  DROP TABLE TST PURGE" << "DROP TABLE TST" << "";
+        QTest::newRow("drop cascade constraints purge")
+            << referenciada << "drop table TST cascade constraints purge"
+            << "select oracle_drop_cascade('TST')" << "fil (b numeric)";
+        QTest::newRow("drop cascade constraints under a view: refused")
+            << QStringList{referenciada.first(), QStringLiteral("create view VIS as select A from TST")}
+            << "drop table TST cascade constraints" << "select oracle_drop_cascade('TST')"
+            << "recusada: other objects depend on it";
+        QTest::newRow("drop of a referenced table: refused")
+            << referenciada << "drop table TST purge" << "drop table TST"
+            << "recusada: other objects depend on it";
+        QTest::newRow("statement opening with a comment")
+            << tabela << "-- the old table\ndrop table TST purge" << "drop table TST" << "";
+        QTest::newRow("rename after a comment")
+            << tabela << "/* it's new */ rename TST to TST_NOVA"
+            << "alter table TST rename to TST_NOVA" << "tst_nova (a numeric)";
+        QTest::newRow("rename without a new name: refused")
+            << tabela << "rename TST" << "rename TST" << "recusada: syntax error";
+        QTest::newRow("rename a sequence, mixed case")
+            << QStringList{QStringLiteral("create sequence SEQ_A start with 3")} << "Rename SEQ_A to SEQ_B"
+            << "alter table SEQ_A rename to SEQ_B"
+            << QStringLiteral("sequence seq_b start 3") + sequenciaSemFim;
     }
 
-    void reescritas()
+    void formasOracle()
     {
+        QFETCH(QStringList, preparo);
         QFETCH(QString, oracle);
         QFETCH(QString, postgres);
+        QFETCH(QString, efeito);
+
+        for (const QString &sql : preparo)
+            QVERIFY2(executa(*modulo, sql), qPrintable(sql));
+        const QString antes = esquema();
+        QString obtido;
+        try {
+            Consulta &q = modulo->fdqry_Funcao;
+            q.Limpa_SQL();
+            q.Adiciona_SQL(oracle);
+            if (oracle.startsWith(QLatin1String("select"))) {
+                q.Abre();
+                QStringList linhas;
+                for (; !q.Fim(); q.Proximo())
+                    linhas << q.FieldByName(QStringLiteral("NOM")).AsString();
+                obtido = linhas.join(QLatin1Char(','));
+            } else {
+                q.Executa();
+                obtido = esquema();
+            }
+        } catch (const EBancoDados &e) {
+            obtido = QStringLiteral("recusada: ") + e.Message();
+        }
+        const QLatin1String recusada("recusada: ");
+        if (efeito.startsWith(recusada)) {
+            QVERIFY2(obtido.startsWith(recusada) && obtido.contains(efeito.mid(recusada.size())),
+                     qPrintable(obtido));
+            QCOMPARE(esquema(), antes); // a refusal changes nothing
+        } else
+            QCOMPARE(obtido, efeito);
         QCOMPARE(Reescreve_Para_PostgreSQL(oracle), postgres);
     }
 
