@@ -31,7 +31,16 @@ QStringList Preparacao_Sessao_PostgreSQL()
         QStringLiteral("create or replace temporary view user_tab_columns as select ")
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
             + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
-            + QStringLiteral(" upper(pg_catalog.format_type(a.atttypid, null)) as data_type,"
+            // Types, sizes and precisions under Oracle's names for the types the tool creates.
+            + QStringLiteral(" case a.atttypid when 1043 then 'VARCHAR2' when 1042 then 'CHAR'"
+                             " when 1700 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
+                             " else upper(pg_catalog.format_type(a.atttypid, null)) end as data_type,"
+                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4"
+                             " when a.atttypid in (1114, 1082) then 7 else 22 end as data_length,"
+                             " case when a.atttypid = 1700 and a.atttypmod > 4"
+                             " then ((a.atttypmod - 4) >> 16) & 65535 end as data_precision,"
+                             " case when a.atttypid = 1700 and a.atttypmod > 4"
+                             " then (a.atttypmod - 4) & 65535 end as data_scale,"
                              " a.attnum as column_id,"
                              " case when a.attnotnull then 'N' else 'Y' end as nullable"
                              " from pg_catalog.pg_attribute a"
