@@ -474,6 +474,60 @@ private Q_SLOTS:
         QVERIFY(processo.waitForFinished(60000));
         QCOMPARE(processo.exitCode(), 2);
     }
+
+    // The restructuring release (phases 01 to 17) on the schema it was written for: nothing
+    // would fail (its run with F5 on the same schema succeeds, see its own test), and the
+    // files phases 14 and 15 would not change are said to stay.
+    void reestruturacao()
+    {
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Recria();
+        base.Sql(QStringLiteral(
+            "create table cxa_ant (cod numeric(5) not null, nom varchar(20), pso varchar(10), "
+            "constraint cxa_ant_pk primary key (cod)); "
+            "insert into cxa_ant values (1, 'caixa maçã', '12.5'), (2, 'Caixa pera', '7'); "
+            "create sequence seq_cxa_ant start 40; "
+            "create table emb (num numeric(9) not null, obs varchar(10), dsc varchar(30), "
+            "constraint emb_pk primary key (num)); "
+            "insert into emb values (3, 'x', 'Embalagem Antiga'), (57, 'y', 'embalagem antiga'); "
+            "create table velha (x int); create sequence seq_velha;"));
+        QTemporaryDir raiz;
+        const QString rel = raiz.filePath(QStringLiteral("Quelvani/Rel/"));
+        QDir().mkpath(rel);
+        for (const char *nome : {"APAGA.TXT", "X.LOG", "REL.TXT", "REL2.TXT", "REL2.BAK"}) {
+            QFile f(rel + QLatin1String(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QStringList antes = arquivos(raiz.path());
+        QProcess processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QUELVANI_RAIZ"), raiz.path());
+        processo.setProcessEnvironment(ambiente);
+        const qint64 inicioLog = tamanhoLog();
+        processo.start(QStringLiteral(MANUTENCAO_REESTRUTURA), {QStringLiteral("--verifica")});
+        QVERIFY(processo.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(processo.readAllStandardOutput()),
+                 cabecalho.arg(QStringLiteral("reestrutura")) + semFalhas
+                     + QStringLiteral(
+                         "\nArquivos da instalação:\n"
+                         "  14 - EXCLUI ARQUIVO, passo 1: exclui o arquivo C:\\Quelvani\\Rel\\APAGA.TXT\n"
+                         "  14 - EXCLUI ARQUIVO, passo 2: exclui o arquivo C:\\Quelvani\\Rel\\*.LOG "
+                         "(nada muda: um caminho com * ou ? não nomeia arquivo)\n"
+                         "  15 - RENOMEIA ARQUIVO, passo 3: renomeia o arquivo C:\\Quelvani\\Rel\\REL.TXT para "
+                         "C:\\Quelvani\\Rel\\REL.BAK\n"
+                         "  15 - RENOMEIA ARQUIVO, passo 3: renomeia o arquivo C:\\Quelvani\\Rel\\REL2.BAK para "
+                         "C:\\Quelvani\\Rel\\REL2.BAK (nada muda: C:\\Quelvani\\Rel\\REL2.BAK já existe)\n"
+                         "  15 - RENOMEIA ARQUIVO, passo 3: renomeia o arquivo C:\\Quelvani\\Rel\\REL2.TXT para "
+                         "C:\\Quelvani\\Rel\\REL2.BAK (nada muda: C:\\Quelvani\\Rel\\REL2.BAK já existe)\n"
+                         "\nNão verificado (mostrado como a execução enviaria):\n"
+                         "  16 - SUBSTITUI STRING, passo 100: para cada linha lida: update EMB set DSC = "
+                         "'<DSC com \"embalagem\" trocado por \"Caixa\">' where NUM = 57\n")
+                     + limpo);
+        QCOMPARE(processo.exitCode(), 0);
+        for (const QString &comando : comandosRegistrados(inicioLog))
+            QVERIFY2(soLeitura(comando), qPrintable(comando));
+        QCOMPARE(arquivos(raiz.path()), antes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TesteVerificacao)

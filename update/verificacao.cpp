@@ -3,10 +3,12 @@
 #include "data/data_module.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
+#include "shared/plataforma.h"
 #include "shared/quelvani.h"
 #include "update/atualizador.h"
 #include "update/release.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -87,8 +89,10 @@ void Verificacao::Acao(const QString &descricao)
         return;
     }
     if (numeroFase_ == 14 || numeroFase_ == 15) {
-        arquivos_.append({onde_, descricao});
-        feito(descricao);
+        const QString efeito = efeitoArquivo(descricao);
+        arquivos_.append({onde_, descricao + efeito});
+        if (efeito.isEmpty())
+            feito(descricao);
     } else if (numeroFase_ >= 16) {
         naoVerificados_.append({onde_, descricao});
     }
@@ -113,6 +117,38 @@ void Verificacao::Comando(const QString &sql)
     }
     if (!leitura)
         feito(sql);
+}
+
+QString Verificacao::efeitoArquivo(const QString &descricao)
+{
+    // The forms of the platform's file operations; paths start with their drive.
+    static const QRegularExpression exclui(QStringLiteral(R"(^exclui o arquivo (.*)$)"));
+    static const QRegularExpression renomeia(
+        QStringLiteral(R"(^renomeia o arquivo ([A-Za-z]:\\.*) para ([A-Za-z]:\\.*)$)"));
+    static const QRegularExpression curinga(QStringLiteral(R"([*?])"));
+    const auto existe = [this](const QString &caminho) {
+        return criados_.contains(caminho) || (!excluidos_.contains(caminho) && Arquivo_Existe(caminho));
+    };
+    if (const auto m = exclui.match(descricao); m.hasMatch()) {
+        const QString arquivo = m.captured(1);
+        if (arquivo.contains(curinga))
+            return QStringLiteral(" (nada muda: um caminho com * ou ? não nomeia arquivo)");
+        if (!existe(arquivo))
+            return QStringLiteral(" (nada muda: o arquivo não existe mais)");
+        excluidos_.insert(arquivo);
+        criados_.remove(arquivo);
+    } else if (const auto r = renomeia.match(descricao); r.hasMatch()) {
+        const QString de = r.captured(1), para = r.captured(2);
+        if (para.contains(curinga))
+            return QStringLiteral(" (nada muda: um nome com * ou ? é inválido)");
+        if (existe(para))
+            return QStringLiteral(" (nada muda: %1 já existe)").arg(para);
+        excluidos_.insert(de);
+        criados_.remove(de);
+        criados_.insert(para);
+        excluidos_.remove(para);
+    }
+    return {};
 }
 
 bool Verificacao::Condicao(const QString &, const QString &consulta)

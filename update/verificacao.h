@@ -4,6 +4,7 @@
 #include "update/modelo_esquema.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct Release;
@@ -41,6 +42,7 @@ private:
     };
     void executa(const QString &onde, const std::function<void()> &trabalho);
     void feito(const QString &texto);
+    QString efeitoArquivo(const QString &descricao);
 
     Modelo_Esquema &modelo_;
     QString fase_;
@@ -48,6 +50,8 @@ private:
     QString onde_;
     QString dialogo_; // the last dialog of the pass
     QList<Linha> falhas_, avisos_, feitos_, arquivos_, naoVerificados_;
+    // The files the run will have deleted and the names it will have given, so far.
+    QSet<QString> excluidos_, criados_;
 };
 
 // The check of a release against the installation behind `dm` (company and version already
