@@ -66,6 +66,16 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " and not a.attisdropped and a.attnotnull and not exists"
                              " (select 1 from pg_catalog.pg_constraint p where p.conrelid = c.oid"
                              " and p.contype = 'p' and a.attnum = any (p.conkey))"),
+        // The columns of keys and other declared constraints, in their order.
+        QStringLiteral("create or replace temporary view user_cons_columns as select ")
+            + nomeOracle(QStringLiteral("k.conname")) + QStringLiteral(" as constraint_name, ")
+            + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
+            + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
+            + QStringLiteral(" u.ord as position from pg_catalog.pg_constraint k"
+                             " join pg_catalog.pg_class c on c.oid = k.conrelid")
+            + esquema
+            + QStringLiteral(" cross join lateral unnest(k.conkey) with ordinality as u(attnum, ord)"
+                             " join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum = u.attnum"),
         QStringLiteral("create or replace temporary view user_indexes as select ")
             + nomeOracle(QStringLiteral("i.relname")) + QStringLiteral(" as index_name, ")
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name,")

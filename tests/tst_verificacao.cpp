@@ -343,6 +343,11 @@ private Q_SLOTS:
               QStringLiteral("o tipo DATE não leva tamanho (DATE (8))"));
         linha("obrigatório não fica vazio", {QStringLiteral("update ROM set COD = null")},
               QStringLiteral("ROM.COD é obrigatório (not null) e não pode ficar vazio"));
+        linha("campo da chave não fica vazio", {QStringLiteral("update ETQ set COD = null")},
+              QStringLiteral("ETQ.COD é obrigatório (not null) e não pode ficar vazio"));
+        linha("sem a chave, o campo aceita nulo",
+              {QStringLiteral("alter table ETQ drop constraint ETQ_PK "), QStringLiteral("update ETQ set COD = null")},
+              QString());
         linha("texto maior que o campo", {QStringLiteral("update ROM set DSC = 'abcd'")},
               QStringLiteral("ROM.DSC: o valor 'abcd' não cabe em VARCHAR2(3)"));
         linha("número arredondado cabe", {QStringLiteral("update ETQ set PSO = '123.456'")}, QString());
@@ -371,9 +376,10 @@ private Q_SLOTS:
                           {{QStringLiteral("SYS_C1"), QLatin1Char('C')}}});
         m.tabelas.insert(QStringLiteral("ETQ"),
                          {QStringLiteral("ETQ"), {},
-                          {{QStringLiteral("COD"), QStringLiteral("NUMBER"), QStringLiteral("5"), true, {}, {}},
+                          {{QStringLiteral("COD"), QStringLiteral("NUMBER"), QStringLiteral("5"), false, {}, {}},
                            {QStringLiteral("PSO"), QStringLiteral("NUMBER"), QStringLiteral("5,2"), false, {}, {}}},
-                          {{QStringLiteral("ETQ_PK"), QLatin1Char('P')}}});
+                          {{QStringLiteral("ETQ_PK"), QLatin1Char('P')}},
+                          {QStringLiteral("COD")}});
         m.indices = {{QStringLiteral("ETQ_PK"), QStringLiteral("ETQ")}, {QStringLiteral("ETQ_DTA"), QStringLiteral("ETQ")}};
         m.sequencias = {QStringLiteral("SEQ_ETQ")};
         Modelo_Esquema::Juizo juizo;

@@ -172,6 +172,24 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
         if (t != modelo.tabelas.end())
             t->restricoes.insert(texto("CONSTRAINT_NAME"), texto("CONSTRAINT_TYPE").at(0));
     }
+    // A key column is not null through its key; a not-null of its own stays when the key goes.
+    QSet<QString> proprias;
+    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, CONSTRAINT_NAME, COLUMN_NAME from USER_CONS_COLUMNS "
+                                    "order by TABLE_NAME, CONSTRAINT_NAME, POSITION"));
+    for (; !q.Fim(); q.Proximo()) {
+        const auto t = modelo.tabelas.find(texto("TABLE_NAME"));
+        if (t == modelo.tabelas.end())
+            continue;
+        const QChar tipoRestricao = t->restricoes.value(texto("CONSTRAINT_NAME"));
+        if (tipoRestricao == QLatin1Char('P'))
+            t->chave << texto("COLUMN_NAME");
+        else if (tipoRestricao == QLatin1Char('C'))
+            proprias.insert(t->nome + QLatin1Char('.') + texto("COLUMN_NAME"));
+    }
+    for (Tabela &t : modelo.tabelas)
+        for (Coluna &c : t.colunas)
+            if (t.chave.contains(c.nome) && !proprias.contains(t.nome + QLatin1Char('.') + c.nome))
+                c.obrigatoria = false;
     Abre_Consulta(q, QStringLiteral("select TABLE_NAME, INDEX_NAME from USER_INDEXES"));
     for (; !q.Fim(); q.Proximo())
         modelo.indices.insert(texto("INDEX_NAME"), texto("TABLE_NAME"));
@@ -348,8 +366,9 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         for (const QString &c : chave)
             if (!tab->coluna(nome(c)))
                 return semCampo(t, nome(c));
+        tab->chave.clear();
         for (const QString &c : chave)
-            tab->coluna(nome(c))->obrigatoria = true;
+            tab->chave << nome(c);
         tab->restricoes.insert(n, QLatin1Char('P'));
         indices.insert(n, t);
         return {};
@@ -362,9 +381,12 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         if (!tab->restricoes.contains(n))
             return falha(n.endsWith(QLatin1String("_PK")) ? QStringLiteral("não há chave primária %1").arg(n)
                                                             : QStringLiteral("não há constraint %1").arg(n));
-        // The key's index goes with the key.
-        if (tab->restricoes.take(n) == QLatin1Char('P') && indices.value(n) == t)
-            indices.remove(n);
+        // The key's index goes with the key, and its columns may hold nulls again.
+        if (tab->restricoes.take(n) == QLatin1Char('P')) {
+            tab->chave.clear();
+            if (indices.value(n) == t)
+                indices.remove(n);
+        }
         return {};
     }
     if ((m = excluiIndice.match(sql)).hasMatch()) {
@@ -399,6 +421,8 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             return semCampo(t, de);
         if (tab->coluna(para))
             return falha(QStringLiteral("o campo %1.%2 já existe").arg(t, para));
+        if (const qsizetype i = tab->chave.indexOf(de); i >= 0)
+            tab->chave[i] = para;
         c->nome = para;
         return {};
     }
@@ -476,7 +500,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         QStringList novos;
         QString aviso;
         if (valor.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
-            if (col->obrigatoria)
+            if (tab->obrigatoria(*col))
                 return falha(QStringLiteral("%1.%2 é obrigatório (not null) e não pode ficar vazio").arg(t, c));
         } else if (const auto v = texto.match(valor); v.hasMatch()) {
             novos << v.captured(1).replace(QLatin1String("''"), QLatin1String("'"));

@@ -22,7 +22,7 @@ public:
         QString nome;
         QString tipo;    // Oracle's name, upper case: VARCHAR2, NUMBER, DATE, ...
         QString tamanho; // as between the type's parentheses: 10, 10,2; empty when none
-        bool obrigatoria = false;
+        bool obrigatoria = false; // by a not-null of its own, not only as a key column
         // The column's name on the server while it still holds the server's values (empty:
         // values of the release's own making), and those values once known (not null ones,
         // as text).
@@ -34,7 +34,11 @@ public:
         QString origem; // the table's name on the server while its rows are the server's
         QList<Coluna> colunas;
         QMap<QString, QChar> restricoes; // name -> P (primary key), U, R or C
+        QStringList chave;               // columns of the primary key
         Coluna *coluna(const QString &nome);
+        // Whether the column may not hold nulls: a not-null of its own, or its place in the
+        // key (which the column loses with the key).
+        bool obrigatoria(const Coluna &coluna) const { return coluna.obrigatoria || chave.contains(coluna.nome); }
     };
 
     // Reads the values of a column on the server: the select's single column, null rows left
