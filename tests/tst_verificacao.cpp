@@ -204,6 +204,30 @@ private Q_SLOTS:
                 << r << semFalhas + limpo;
         }
         {
+            // What 10 to 12 would drop is not there: each checks first, nothing fails.
+            Release r = release(QStringLiteral("nada_a_excluir"), {10, 11, 12});
+            r.exclui_tabelas = {{.passo = 1, .Tab = QStringLiteral("VELHA")}};
+            r.exclui_sequencias = {{.passo = 1, .Seq = QStringLiteral("SEQ_VELHA")}};
+            r.exclui_campos = {{.passo = 1, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("NOM")}};
+            QTest::newRow("10 a 12 sem nada a excluir") << QString() << r << semFalhas + limpo;
+        }
+        {
+            Release r = release(QStringLiteral("substitui"), {16});
+            r.substitui_strings = {{.passo = 2, .Tab = QStringLiteral("EMB"), .Cpo = QStringLiteral("DSC"),
+                                    .Cpo_Chv = QStringLiteral("NUM"), .Cnd = QStringLiteral("NUM = 57"),
+                                    .Str_Ant = QStringLiteral("antiga"), .Str_Nov = QStringLiteral("nova"),
+                                    .Cnd_Atu = QStringLiteral("NUM = 57")}};
+            QTest::newRow("16 em tabela que existe")
+                << QStringLiteral("create table emb (num numeric(9), dsc varchar(30)); "
+                                  "insert into emb values (57, 'Embalagem antiga');")
+                << r
+                << semFalhas
+                       + QStringLiteral("\nNão verificado (mostrado como a execução enviaria):\n"
+                                        "  16 - SUBSTITUI STRING, passo 2: para cada linha lida: update EMB set DSC = "
+                                        "'<DSC com \"antiga\" trocado por \"nova\">' where NUM = 57\n")
+                       + limpo;
+        }
+        {
             Release r = release(QStringLiteral("valor"), {7});
             r.cria_campos_final = {{.passo = 1, .Tab = QStringLiteral("CXA"), .Cpo = QStringLiteral("QDE"),
                                     .Tip = QStringLiteral("NUMBER"), .Tam = QStringLiteral("5"),
