@@ -4,6 +4,7 @@
 
 #include "apoio/base_teste.h"
 #include "apoio/instalacao_teste.h"
+#include "apoio/reestruturacao.h"
 #include "app/linha_comando.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
@@ -86,6 +87,24 @@ QStringList arquivos(const QString &pasta)
         itens << it.next();
     itens.sort();
     return itens;
+}
+
+struct Execucao {
+    int codigo = -1;
+    QString saida;
+};
+
+// A program with --verifica, drive C: in `raiz`.
+Execucao verifica(const QString &programa, const QString &raiz, const QStringList &mais = {})
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QUELVANI_RAIZ"), raiz);
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programa, QStringList{QStringLiteral("--verifica")} + mais);
+    if (!processo.waitForFinished(60000))
+        return {};
+    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput())};
 }
 
 } // namespace
@@ -483,15 +502,9 @@ private Q_SLOTS:
     {
         BaseTeste::Instancia().Recria();
         QTemporaryDir raiz;
-        QProcess processo;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("QUELVANI_RAIZ"), raiz.path());
-        processo.setProcessEnvironment(ambiente);
         const qint64 inicioLog = tamanhoLog();
-        processo.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--verifica")});
-        QVERIFY(processo.waitForFinished(60000));
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
-        QCOMPARE(processo.exitCode(), 0);
+        const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_EXECUTAVEL), raiz.path());
+        QCOMPARE(codigo, 0);
         QVERIFY2(saida.startsWith(QStringLiteral("Verificação da release atual\nEmpresa: POMARELLA\n"
                                                  "Versão dos dados: 214\n\nFalhas previstas: nenhuma\n")),
                  qPrintable(saida));
@@ -500,9 +513,7 @@ private Q_SLOTS:
             QVERIFY2(soLeitura(comando), qPrintable(comando));
         QCOMPARE(arquivos(raiz.path()), QStringList());
 
-        processo.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--verifica"), QStringLiteral("--plano")});
-        QVERIFY(processo.waitForFinished(60000));
-        QCOMPARE(processo.exitCode(), 2);
+        QCOMPARE(verifica(QStringLiteral(MANUTENCAO_EXECUTAVEL), raiz.path(), {QStringLiteral("--plano")}).codigo, 2);
     }
 
     // The restructuring release (phases 01 to 17) on the schema it was written for: nothing
@@ -512,15 +523,7 @@ private Q_SLOTS:
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Recria();
-        base.Sql(QStringLiteral(
-            "create table cxa_ant (cod numeric(5) not null, nom varchar(20), pso varchar(10), "
-            "constraint cxa_ant_pk primary key (cod)); "
-            "insert into cxa_ant values (1, 'caixa maçã', '12.5'), (2, 'Caixa pera', '7'); "
-            "create sequence seq_cxa_ant start 40; "
-            "create table emb (num numeric(9) not null, obs varchar(10), dsc varchar(30), "
-            "constraint emb_pk primary key (num)); "
-            "insert into emb values (3, 'x', 'Embalagem Antiga'), (57, 'y', 'embalagem antiga'); "
-            "create table velha (x int); create sequence seq_velha;"));
+        base.Sql(Esquema_Reestruturacao);
         QTemporaryDir raiz;
         const QString rel = raiz.filePath(QStringLiteral("Quelvani/Rel/"));
         QDir().mkpath(rel);
@@ -529,14 +532,9 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const QStringList antes = arquivos(raiz.path());
-        QProcess processo;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("QUELVANI_RAIZ"), raiz.path());
-        processo.setProcessEnvironment(ambiente);
         const qint64 inicioLog = tamanhoLog();
-        processo.start(QStringLiteral(MANUTENCAO_REESTRUTURA), {QStringLiteral("--verifica")});
-        QVERIFY(processo.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(processo.readAllStandardOutput()),
+        const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_REESTRUTURA), raiz.path());
+        QCOMPARE(saida,
                  cabecalho.arg(QStringLiteral("reestrutura")) + semFalhas
                      + QStringLiteral(
                          "\nArquivos da instalação:\n"
@@ -553,7 +551,7 @@ private Q_SLOTS:
                          "  16 - SUBSTITUI STRING, passo 100: para cada linha lida: update EMB set DSC = "
                          "'<DSC com \"embalagem\" trocado por \"Caixa\">' where NUM = 57\n")
                      + limpo);
-        QCOMPARE(processo.exitCode(), 0);
+        QCOMPARE(codigo, 0);
         for (const QString &comando : comandosRegistrados(inicioLog))
             QVERIFY2(soLeitura(comando), qPrintable(comando));
         QCOMPARE(arquivos(raiz.path()), antes);
