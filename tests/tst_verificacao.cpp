@@ -416,7 +416,8 @@ private Q_SLOTS:
                          {QStringLiteral("ROM"), {},
                           {{QStringLiteral("COD"), QStringLiteral("NUMBER"), QStringLiteral("5"), true, {}, {}},
                            {QStringLiteral("DSC"), QStringLiteral("VARCHAR2"), QStringLiteral("3"), false, {}, {}}},
-                          {{QStringLiteral("SYS_C1"), QLatin1Char('C')}}});
+                          {{QStringLiteral("SYS_C1"), QLatin1Char('C')}},
+                          {}});
         m.tabelas.insert(QStringLiteral("ETQ"),
                          {QStringLiteral("ETQ"), {},
                           {{QStringLiteral("COD"), QStringLiteral("NUMBER"), QStringLiteral("5"), false, {}, {}},
@@ -468,10 +469,12 @@ private Q_SLOTS:
         Modelo_Esquema m;
         m.tabelas.insert(QStringLiteral("ETQ"), {QStringLiteral("ETQ"), {},
                                                  {{QStringLiteral("PSO"), QStringLiteral("NUMBER"), {}, false, {}, {}}},
+                                                 {},
                                                  {}});
         m.tabelas.insert(QStringLiteral("ROM"), {QStringLiteral("ROM"), {},
                                                  {{QStringLiteral("COD"), QStringLiteral("NUMBER"), {}, true, {}, {}}},
-                                                 {{QStringLiteral("SYS_C1"), QLatin1Char('C')}}});
+                                                 {{QStringLiteral("SYS_C1"), QLatin1Char('C')}},
+                                                 {}});
         m.indices = {{QStringLiteral("ETQ_PK"), QStringLiteral("ETQ")}};
         m.sequencias = {QStringLiteral("SEQ_ETQ")};
         QCOMPARE(m.Tem_Linha(consulta), existe);

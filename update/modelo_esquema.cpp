@@ -149,7 +149,7 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
     Abre_Consulta(q, QStringLiteral("select TABLE_NAME from USER_TABLES"));
     for (; !q.Fim(); q.Proximo()) {
         const QString tabela = texto("TABLE_NAME");
-        modelo.tabelas.insert(tabela, {tabela, tabela, {}, {}});
+        modelo.tabelas.insert(tabela, {tabela, tabela, {}, {}, {}});
     }
     Abre_Consulta(q, QStringLiteral("select TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
                                     "DATA_SCALE, NULLABLE from USER_TAB_COLUMNS order by TABLE_NAME, COLUMN_ID"));
@@ -302,7 +302,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         const QString t = nome(m.captured(1));
         if (const QString uso = nomeEmUso(t); !uso.isEmpty())
             return falha(uso);
-        Tabela nova{t, {}, {}, {}};
+        Tabela nova{t, {}, {}, {}, {}};
         static const Re restricao(QStringLiteral(R"(^(constraint|primary|unique|foreign|check)\b)"), semCaixa);
         static const Re definicao(QStringLiteral(R"(^(\S+)\s+(.*)$)"), Re::DotMatchesEverythingOption);
         for (const QString &parte : partes(m.captured(2))) {
