@@ -51,6 +51,12 @@ Inicio::~Inicio()
     modulo.reset();
 }
 
+QString Texto_Erro_Desconhecido()
+{
+    return QStringLiteral("Ocorreu um erro desconhecido.") + quebra + quebra + QStringLiteral("Contate ")
+           + Contato + QStringLiteral(" para resolver o problema.");
+}
+
 bool Verifica_Pasta_Execucao(const QString &pasta)
 {
     if (!Pasta_De_Rede(pasta))
@@ -102,9 +108,7 @@ Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
         }
     } catch (...) {
         Erro_Desconhecido = true;
-        Msg_Erro = QStringLiteral("Ocorreu um erro desconhecido.") + quebra + quebra
-                   + QStringLiteral("Contate ") + Contato
-                   + QStringLiteral(" para resolver o problema.");
+        Msg_Erro = Texto_Erro_Desconhecido();
     }
     relata(inicio);
     return inicio;

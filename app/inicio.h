@@ -34,6 +34,10 @@ struct Inicio {
 // Refuses a folder on the network: shows the guard's message and returns false.
 bool Verifica_Pasta_Execucao(const QString &pasta);
 
+// The start-up's report of a failure it does not name (the database down, a company or
+// version that cannot be read).
+QString Texto_Erro_Desconhecido();
+
 // Reads the installation's company (name of branch 1) and its data version.
 void Le_Empresa_E_Versao(Tdm &modulo);
 

@@ -1,10 +1,15 @@
 #include "app/linha_comando.h"
 
+#include "app/inicio.h"
 #include "data/data_module.h"
 #include "shared/excecao.h"
+#include "shared/globais.h"
+#include "shared/mensagem.h"
 #include "shared/plano.h"
+#include "shared/suporte.h"
 #include "update/atualizador.h"
 #include "update/release.h"
+#include "update/verificacao.h"
 #include "update/versao.h"
 
 #include <QCommandLineParser>
@@ -13,6 +18,9 @@
 namespace {
 
 QString simNao(bool valor) { return valor ? QStringLiteral("sim") : QStringLiteral("não"); }
+
+// A dialog's text on the terminal.
+QString linhas(QString texto) { return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 } // namespace
 
@@ -31,6 +39,29 @@ QString Texto_Plano(const Release &release)
     return plano.Texto().mid(1); // without the blank line above the first heading
 }
 
+int Verifica_Instalacao(const Release &release, QTextStream &saida)
+{
+    // The start-up's checks, reported in the words of its dialogs.
+    Verifica_Suporte();
+    Tdm modulo;
+    try {
+        Le_Empresa_E_Versao(modulo);
+    } catch (...) {
+        saida << linhas(Texto_Erro_Desconhecido()) << Qt::endl;
+        return 1;
+    }
+    Testa_Usu_Log = release.chckbx_Tes_Usu_Log;
+    Valida_Versao = release.chckbx_Val_Atu_Ver;
+    Versao_Futura = release.jvclcedt_Dad_Fut;
+    if (!Verifica_Sequencia_Versao(release)) {
+        saida << linhas(Texto_Mensagem(274, QStringLiteral("\r\n") + Msg_Erro)) << Qt::endl;
+        return 1;
+    }
+    const Resultado_Verificacao resultado = Verifica_Release(release, modulo);
+    saida << resultado.texto << Qt::flush;
+    return resultado.falhou ? 1 : 0;
+}
+
 std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Release &release,
                                        QTextStream &saida, QTextStream &erro)
 {
@@ -46,7 +77,11 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
     const QCommandLineOption plano(
         QStringLiteral("plano"),
         QStringLiteral("Mostra o que a release executa, fase a fase, sem acessar a base de dados."));
-    parser.addOptions({ajuda, versao, plano});
+    const QCommandLineOption verifica(
+        QStringLiteral("verifica"),
+        QStringLiteral("Confere a release com a base de dados desta instalação, sem alterar nada: "
+                       "o que falharia, fase a fase e passo a passo."));
+    parser.addOptions({ajuda, versao, plano, verifica});
 
     if (!parser.parse(argumentos)) {
         erro << parser.errorText() << Qt::endl;
@@ -66,11 +101,13 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
               << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
-    if (!parser.isSet(plano)) {
+    if (parser.isSet(plano) == parser.isSet(verifica)) {
         erro << parser.helpText() << Qt::flush;
         return 2;
     }
     try {
+        if (parser.isSet(verifica))
+            return Verifica_Instalacao(release, saida);
         saida << Texto_Plano(release) << Qt::flush;
     } catch (const Excecao &e) {
         erro << e.Message() << Qt::endl;

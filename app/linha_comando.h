@@ -6,11 +6,13 @@
 
 struct Release;
 
-// The options a technician or a release author may give: --help, --version and --plano
-// (the release's plan, printed without touching any database). Without an argument the
+// The options a technician or a release author may give: --help, --version, --plano (the
+// release's plan, printed without touching any database) and --verifica (the release
+// checked against this installation's schema, changing nothing). Without an argument the
 // program starts as usual and nothing is returned; otherwise the exit code once the
-// request was answered: 0, 1 for a release that does not validate, 2 for an unknown option
-// or an unexpected argument (reported on `erro`).
+// request was answered: 0; 1 for a release that does not validate, or that the check says
+// would fail (or could not be checked); 2 for an unknown option or an unexpected argument
+// (reported on `erro`).
 std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Release &release,
                                        QTextStream &saida, QTextStream &erro);
 
@@ -18,3 +20,8 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
 // switched on with its caption and maximum, and the passes with what each one sends.
 // Raises Excecao when the release does not validate.
 QString Texto_Plano(const Release &release);
+
+// The check of --verifica: the start-up's checks (company, data version, version sequence),
+// then the report of Verifica_Release on `saida`. Returns the exit code (0: nothing would
+// fail).
+int Verifica_Instalacao(const Release &release, QTextStream &saida);

@@ -126,7 +126,7 @@ void Consulta::executa(bool selecao)
     const QString texto = Texto_SQL();
     if (Plano *plano = Plano_Ativo()) {
         // Recorded, not sent: a select of the plan has no rows.
-        plano->Acao(texto);
+        plano->Comando(texto);
         aberta_ = selecao;
         return;
     }

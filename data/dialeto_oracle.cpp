@@ -30,7 +30,16 @@ QStringList Preparacao_Sessao_PostgreSQL()
         QStringLiteral("create or replace temporary view user_tab_columns as select ")
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
             + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
-            + QStringLiteral(" upper(pg_catalog.format_type(a.atttypid, null)) as data_type,"
+            // Types, sizes and precisions under Oracle's names for the types the tool creates.
+            + QStringLiteral(" case a.atttypid when 1043 then 'VARCHAR2' when 1042 then 'CHAR'"
+                             " when 1700 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
+                             " else upper(pg_catalog.format_type(a.atttypid, null)) end as data_type,"
+                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4"
+                             " when a.atttypid in (1114, 1082) then 7 else 22 end as data_length,"
+                             " case when a.atttypid = 1700 and a.atttypmod > 4"
+                             " then ((a.atttypmod - 4) >> 16) & 65535 end as data_precision,"
+                             " case when a.atttypid = 1700 and a.atttypmod > 4"
+                             " then (a.atttypmod - 4) & 65535 end as data_scale,"
                              " a.attnum as column_id,"
                              " case when a.attnotnull then 'N' else 'Y' end as nullable"
                              " from pg_catalog.pg_attribute a"
@@ -56,6 +65,16 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " and not a.attisdropped and a.attnotnull and not exists"
                              " (select 1 from pg_catalog.pg_constraint p where p.conrelid = c.oid"
                              " and p.contype = 'p' and a.attnum = any (p.conkey))"),
+        // The columns of keys and other declared constraints, in their order.
+        QStringLiteral("create or replace temporary view user_cons_columns as select ")
+            + nomeOracle(QStringLiteral("k.conname")) + QStringLiteral(" as constraint_name, ")
+            + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
+            + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
+            + QStringLiteral(" u.ord as position from pg_catalog.pg_constraint k"
+                             " join pg_catalog.pg_class c on c.oid = k.conrelid")
+            + esquema
+            + QStringLiteral(" cross join lateral unnest(k.conkey) with ordinality as u(attnum, ord)"
+                             " join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum = u.attnum"),
         QStringLiteral("create or replace temporary view user_indexes as select ")
             + nomeOracle(QStringLiteral("i.relname")) + QStringLiteral(" as index_name, ")
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name,")

@@ -56,7 +56,7 @@ void Plano::Acao(const QString &descricao)
             linhas_ << QStringLiteral("  ") + parte;
 }
 
-bool Plano::Condicao(const QString &predicado)
+bool Plano::Condicao(const QString &predicado, const QString &)
 {
     if (!explorando_) {
         Acao(QStringLiteral("se existe %1 (suposto que sim):").arg(predicado));

@@ -10,24 +10,36 @@
 // the disk. Each existence check becomes the condition under which the lines after it
 // happen: a pass is run once along every branch its checks open, and the branches are
 // printed one inside the other.
+//
+// A check of the release against an installation (Verificacao) is a plan too: the same
+// calls, with the conditions answered and the statements judged instead of recorded.
 class Plano
 {
 public:
+    virtual ~Plano() = default;
+
     // Heading of a phase switched on.
     void Fase(const QString &legenda, int maximo);
-    void Fase(const QString &legenda, const QString &maximo);
+    virtual void Fase(const QString &legenda, const QString &maximo);
     // Runs one pass of the current phase along all its branches; prints it under "passo N:"
     // when it does anything.
-    void Passo(int passo, const std::function<void()> &trabalho);
+    virtual void Passo(int passo, const std::function<void()> &trabalho);
     // The same under another title (work of a phase outside its passes).
-    void Trecho(const QString &titulo, const std::function<void()> &trabalho);
+    virtual void Trecho(const QString &titulo, const std::function<void()> &trabalho);
     // A heading outside the phases.
-    void Secao(const QString &titulo);
+    virtual void Secao(const QString &titulo);
 
-    // Called where the run would act: a statement, a file operation, a dialog.
-    void Acao(const QString &descricao);
-    // The answer of the branch being followed to "existe ..." (the predicate).
-    bool Condicao(const QString &predicado);
+    // Called where the run would act: a file operation, a dialog, a note.
+    virtual void Acao(const QString &descricao);
+    // Called with each statement the run would send (a select included).
+    virtual void Comando(const QString &sql) { Acao(sql); }
+    // The answer of the branch being followed to "existe ..." (the predicate). `consulta`,
+    // when given, is a select on the data dictionary that has a row exactly when the
+    // predicate holds.
+    virtual bool Condicao(const QString &predicado, const QString &consulta = {});
+    // Whether the installation's disk is read (file searches find what is there) or the
+    // plan stays independent of it.
+    virtual bool Le_Disco() const { return false; }
 
     const QStringList &Linhas() const { return linhas_; }
     QString Texto() const { return linhas_.join(QLatin1Char('\n')) + QLatin1Char('\n'); }

@@ -194,7 +194,7 @@ bool Plataforma::Encerra_Processo(pid_t pid)
 
 bool Arquivo_Existe(const QString &caminhoWindows)
 {
-    if (Plano *plano = Plano_Ativo())
+    if (Plano *plano = Plano_Ativo(); plano && !plano->Le_Disco())
         return plano->Condicao(QStringLiteral("o arquivo ") + caminhoWindows);
     const QFileInfo info(Caminho_Local(caminhoWindows));
     return info.exists() && info.isFile();
@@ -275,8 +275,8 @@ bool casaNome(QStringView nome, QStringView padrao)
 
 QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
 {
-    // A plan does not depend on what this computer's disk holds.
-    if (Plano_Ativo())
+    // A plan does not depend on what this computer's disk holds; a check lists it.
+    if (Plano *plano = Plano_Ativo(); plano && !plano->Le_Disco())
         return {};
     QList<Arquivo_Encontrado> encontrados;
     const qsizetype barra = std::max(caminhoWindows.lastIndexOf(QLatin1Char('\\')),

@@ -59,7 +59,7 @@ QString Nome_Computador() { return QString::fromStdWString(win32::Nome_Computado
 
 bool Arquivo_Existe(const QString &caminhoWindows)
 {
-    if (Plano *plano = Plano_Ativo())
+    if (Plano *plano = Plano_Ativo(); plano && !plano->Le_Disco())
         return plano->Condicao(QStringLiteral("o arquivo ") + caminhoWindows);
     return win32::Arquivo_Existe(largo(caminhoWindows));
 }
@@ -80,8 +80,8 @@ void Renomeia_Arquivo(const QString &antigo, const QString &novo)
 
 QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
 {
-    // A plan does not depend on what this computer's disk holds.
-    if (Plano_Ativo())
+    // A plan does not depend on what this computer's disk holds; a check lists it.
+    if (Plano *plano = Plano_Ativo(); plano && !plano->Le_Disco())
         return {};
     QList<Arquivo_Encontrado> achados;
     for (const win32::Entrada &e : win32::Procura_Arquivos(largo(caminhoWindows)))

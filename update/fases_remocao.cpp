@@ -49,7 +49,8 @@ void Atualizador::Exclui_Arquivos()
         // The installation's files are never touched from a support workstation.
         if (!e || Acesso_Suporte)
             return;
-        if (Plano *plano = Plano_Ativo())
+        // A plan that does not read the disk says what the files found would undergo.
+        if (Plano *plano = Plano_Ativo(); plano && !plano->Le_Disco())
             plano->Acao(QStringLiteral("exclui o arquivo %1, uma vez por arquivo que esse caminho encontra")
                             .arg(e->Arq));
         // The path is deleted as the entry gives it, once per file it matches: a path with
@@ -72,7 +73,7 @@ void Atualizador::Renomeia_Arquivos()
         if (!e || Acesso_Suporte)
             return;
         const QString padrao = e->Pst + QLatin1Char('*') + e->Trc + QLatin1Char('*');
-        if (Plano *plano = Plano_Ativo())
+        if (Plano *plano = Plano_Ativo(); plano && !plano->Le_Disco())
             plano->Acao(QStringLiteral("renomeia cada arquivo %1 para %2 + o nome até o primeiro caractere "
                                        "do primeiro \"%3\" + \"%4\" (só \"%4\" quando o nome não tem \"%3\")")
                             .arg(padrao, e->Pst, e->Str_Ant, e->Str_Nov));

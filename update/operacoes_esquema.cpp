@@ -2,12 +2,13 @@
 
 #include "data/data_module.h"
 #include "shared/plano.h"
+#include "shared/sql_texto.h"
 #include "update/sql_esquema.h"
 
 bool Operacoes_Esquema::temLinha(const QString &sql, const QString &predicado)
 {
     if (Plano *plano = Plano_Ativo())
-        return plano->Condicao(predicado);
+        return plano->Condicao(predicado, sql);
     Consulta &q = dm_.fdqry_Funcao;
     Abre_Consulta(q, sql);
     return !q.Vazia();
@@ -21,8 +22,10 @@ bool Operacoes_Esquema::Existe_Tabela(const QString &tabela)
 bool Operacoes_Esquema::Existe_Campo(const QString &tabela, const QString &campo)
 {
     const QString predicado = QStringLiteral("o campo %1 na tabela %2").arg(campo, tabela);
+    // A plan has no rows to scan: the column goes into the condition.
     if (Plano_Ativo())
-        return temLinha({}, predicado);
+        return temLinha(Sql_Existe_Campo(tabela) + QStringLiteral(" and COLUMN_NAME = ") + QuotedStr(campo),
+                        predicado);
     Consulta &q = dm_.fdqry_Funcao;
     temLinha(Sql_Existe_Campo(tabela), predicado);
     for (; !q.Fim(); q.Proximo())

@@ -20,6 +20,8 @@ public:
     // Runs SQL as "TARNELO" through psql and returns its unaligned output, rows separated
     // by '\n' and fields by '|'. Fails the test (throws) on an SQL error.
     QString Sql(const QString &sql) const;
+    // The same as the server's superuser (settings of the test database, for one).
+    QString Sql_Superusuario(const QString &sql) const { return psql(banco_, sql, true); }
 
     const QString &Banco() const { return banco_; }
     QString PastaOdbc() const { return odbc_.path(); }

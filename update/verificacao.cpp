@@ -1,0 +1,218 @@
+#include "update/verificacao.h"
+
+#include "data/data_module.h"
+#include "shared/excecao.h"
+#include "shared/globais.h"
+#include "shared/plataforma.h"
+#include "shared/quelvani.h"
+#include "update/atualizador.h"
+#include "update/release.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// A statement the model says the database would refuse.
+class Falha_Prevista : public Excecao
+{
+public:
+    using Excecao::Excecao;
+};
+
+const QString prefixoDialogo = QStringLiteral("mostra a mensagem: ");
+
+// A dialog as one line: its title, then its text.
+QString dialogoEmLinha(const QString &texto)
+{
+    QStringList linhas = texto.split(QStringLiteral("\\r\\n"), Qt::SkipEmptyParts);
+    if (linhas.isEmpty())
+        return texto;
+    const QString titulo = linhas.takeFirst();
+    return linhas.isEmpty() ? titulo : titulo + QStringLiteral(": ") + linhas.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void Verificacao::Fase(const QString &legenda, const QString &)
+{
+    fase_ = legenda;
+    numeroFase_ = legenda.left(2).toInt();
+}
+
+void Verificacao::Secao(const QString &)
+{
+    // The closing steps: nothing there is judged.
+    fase_.clear();
+    numeroFase_ = 0;
+}
+
+void Verificacao::Passo(int passo, const std::function<void()> &trabalho)
+{
+    executa(QStringLiteral("%1, passo %2").arg(fase_).arg(passo), trabalho);
+}
+
+void Verificacao::Trecho(const QString &titulo, const std::function<void()> &trabalho)
+{
+    QString nomeTrecho = titulo;
+    if (nomeTrecho.endsWith(QLatin1Char(':')))
+        nomeTrecho.chop(1);
+    executa(fase_ + QStringLiteral(", ") + nomeTrecho, trabalho);
+}
+
+void Verificacao::executa(const QString &onde, const std::function<void()> &trabalho)
+{
+    onde_ = onde;
+    dialogo_.clear();
+    try {
+        trabalho();
+    } catch (const Falha_Prevista &e) {
+        falhas_.append({onde_, e.Message()});
+    } catch (...) {
+        // A phase that stops on its own shows why in a dialog (phase 06).
+        falhas_.append({onde_, dialogo_.isEmpty() ? Texto_Da_Excecao(std::current_exception())
+                                                  : dialogoEmLinha(dialogo_)});
+    }
+}
+
+void Verificacao::feito(const QString &texto)
+{
+    if (falhas_.isEmpty())
+        feitos_.append({onde_, texto});
+}
+
+void Verificacao::Acao(const QString &descricao)
+{
+    if (descricao.startsWith(prefixoDialogo)) {
+        dialogo_ = descricao.mid(prefixoDialogo.size());
+        return;
+    }
+    if (numeroFase_ == 14 || numeroFase_ == 15) {
+        const QString efeito = efeitoArquivo(descricao);
+        arquivos_.append({onde_, descricao + efeito});
+        if (efeito.isEmpty())
+            feito(descricao);
+    } else if (numeroFase_ >= 16) {
+        naoVerificados_.append({onde_, descricao});
+    }
+}
+
+void Verificacao::Comando(const QString &sql)
+{
+    if (numeroFase_ == 0)
+        return;
+    const bool leitura = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    // Phases 18 to 22 run the release's own statements and walk rows: shown, not judged.
+    if (numeroFase_ >= 18) {
+        naoVerificados_.append({onde_, sql});
+    } else {
+        const Modelo_Esquema::Juizo juizo = modelo_.Aplica(sql);
+        if (!juizo.aviso.isEmpty())
+            avisos_.append({onde_, juizo.aviso});
+        if (juizo.resultado == Modelo_Esquema::Juizo::Falha)
+            throw Falha_Prevista(juizo.motivo);
+        if (juizo.resultado == Modelo_Esquema::Juizo::Nao_Julgado)
+            naoVerificados_.append({onde_, sql});
+    }
+    if (!leitura)
+        feito(sql);
+}
+
+QString Verificacao::efeitoArquivo(const QString &descricao)
+{
+    // The forms of the platform's file operations; paths start with their drive.
+    static const QRegularExpression exclui(QStringLiteral(R"(^exclui o arquivo (.*)$)"));
+    static const QRegularExpression renomeia(
+        QStringLiteral(R"(^renomeia o arquivo ([A-Za-z]:\\.*) para ([A-Za-z]:\\.*)$)"));
+    static const QRegularExpression curinga(QStringLiteral(R"([*?])"));
+    const auto existe = [this](const QString &caminho) {
+        return criados_.contains(caminho) || (!excluidos_.contains(caminho) && Arquivo_Existe(caminho));
+    };
+    if (const auto m = exclui.match(descricao); m.hasMatch()) {
+        const QString arquivo = m.captured(1);
+        if (arquivo.contains(curinga))
+            return QStringLiteral(" (nada muda: um caminho com * ou ? não nomeia arquivo)");
+        if (!existe(arquivo))
+            return QStringLiteral(" (nada muda: o arquivo não existe mais)");
+        excluidos_.insert(arquivo);
+        criados_.remove(arquivo);
+    } else if (const auto r = renomeia.match(descricao); r.hasMatch()) {
+        const QString de = r.captured(1), para = r.captured(2);
+        if (para.contains(curinga))
+            return QStringLiteral(" (nada muda: um nome com * ou ? é inválido)");
+        if (existe(para))
+            return QStringLiteral(" (nada muda: %1 já existe)").arg(para);
+        excluidos_.insert(de);
+        criados_.remove(de);
+        criados_.insert(para);
+        excluidos_.remove(para);
+    }
+    return {};
+}
+
+bool Verificacao::Condicao(const QString &, const QString &consulta)
+{
+    return modelo_.Tem_Linha(consulta);
+}
+
+QString Verificacao::Texto() const
+{
+    QStringList saida;
+    const auto secao = [&saida](const QString &titulo, const QList<Linha> &linhas) {
+        if (linhas.isEmpty())
+            return;
+        saida << QString() << titulo;
+        for (const Linha &l : linhas)
+            saida << QStringLiteral("  %1: %2").arg(l.onde, l.texto);
+    };
+    if (falhas_.isEmpty())
+        saida << QStringLiteral("Falhas previstas: nenhuma");
+    else
+        secao(QStringLiteral("Falhas previstas (a execução para na primeira):"), falhas_);
+    secao(QStringLiteral("Avisos:"), avisos_);
+    if (!falhas_.isEmpty()) {
+        saida << QString()
+              << QStringLiteral("A execução pararia em %1. Antes disso, teria feito:").arg(falhas_.first().onde);
+        if (feitos_.isEmpty())
+            saida << QStringLiteral("  nada: a base de dados ficaria como está");
+        for (const Linha &l : feitos_)
+            saida << QStringLiteral("  %1: %2").arg(l.onde, l.texto);
+    }
+    secao(QStringLiteral("Arquivos da instalação:"), arquivos_);
+    secao(QStringLiteral("Não verificado (mostrado como a execução enviaria):"), naoVerificados_);
+    saida << QString()
+          << (falhas_.isEmpty() ? QStringLiteral("Resultado: nenhuma falha prevista.")
+                                : QStringLiteral("Resultado: a execução falharia em %1.").arg(falhas_.first().onde));
+    if (saida.first().isEmpty())
+        saida.removeFirst();
+    return saida.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm)
+{
+    Atualizador motor(release, dm);
+    Modelo_Esquema modelo = Modelo_Esquema::Le(dm);
+    // Data is read only where an outcome depends on it, on a query of its own.
+    modelo.Define_Leitor([&dm](const QString &sql) {
+        QSqlQuery q(dm.Conexao());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QStringList valores;
+        if (!q.exec(sql))
+            throw EBancoDados(Texto_Erro_Banco(q.lastError()));
+        while (q.next())
+            valores << q.value(0).toString();
+        return valores;
+    });
+    Verificacao verificacao(modelo);
+    motor.Planeja(verificacao);
+
+    QStringList cabecalho{QStringLiteral("Verificação da release ") + release.nome,
+                          QStringLiteral("Empresa: ") + TQuelvaniToStr(Empresa).toUpper(),
+                          QStringLiteral("Versão dos dados: ") + QString::number(Versao_Atual)};
+    if (release.chckbx_Val_Atu_Ver)
+        cabecalho << QStringLiteral("Versão futura: ") + QString::number(release.jvclcedt_Dad_Fut);
+    return {cabecalho.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + verificacao.Texto(),
+            verificacao.Falhou()};
+}

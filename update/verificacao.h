@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/plano.h"
+#include "update/modelo_esquema.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+struct Release;
+class Tdm;
+
+// A release followed against a model of the installation's schema instead of the database:
+// the engine runs as for a plan, its existence checks answered by the model and every
+// statement of phases 01 to 17 judged and, when it would go through, applied to the model,
+// so a later phase sees what the earlier ones will have done. The files of phases 14 and 15
+// are listed as the disk holds them. A statement that would fail ends its pass, as it would
+// end the phase in a run; the check goes on with the next pass to find what else would fail.
+class Verificacao : public Plano
+{
+public:
+    explicit Verificacao(Modelo_Esquema &modelo) : modelo_(modelo) {}
+
+    void Fase(const QString &legenda, const QString &maximo) override;
+    void Passo(int passo, const std::function<void()> &trabalho) override;
+    void Trecho(const QString &titulo, const std::function<void()> &trabalho) override;
+    void Secao(const QString &titulo) override;
+    void Acao(const QString &descricao) override;
+    void Comando(const QString &sql) override;
+    bool Condicao(const QString &predicado, const QString &consulta) override;
+    bool Le_Disco() const override { return true; }
+
+    bool Falhou() const { return !falhas_.isEmpty(); }
+    // Failures, warnings, what a run would send before its first failure, the files of the
+    // installation the release touches, and what was shown without being judged.
+    QString Texto() const;
+
+private:
+    struct Linha {
+        QString onde; // "05 - CRIA TABELA, passo 3"
+        QString texto;
+    };
+    void executa(const QString &onde, const std::function<void()> &trabalho);
+    void feito(const QString &texto);
+    QString efeitoArquivo(const QString &descricao);
+
+    Modelo_Esquema &modelo_;
+    QString fase_;
+    int numeroFase_ = 0;
+    QString onde_;
+    QString dialogo_; // the last dialog of the pass
+    QList<Linha> falhas_, avisos_, feitos_, arquivos_, naoVerificados_;
+    // The files the run will have deleted and the names it will have given, so far.
+    QSet<QString> excluidos_, criados_;
+};
+
+// The check of a release against the installation behind `dm` (company and version already
+// read): its report and whether anything would fail. Raises Excecao when the release does
+// not validate, EBancoDados when the dictionary cannot be read.
+struct Resultado_Verificacao {
+    QString texto;
+    bool falhou = false;
+};
+Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm);
