@@ -1,9 +1,8 @@
 #include "app/execucao_unica.h"
 
+#include "shared/console.h"
 #include "shared/diario.h"
 #include "shared/plataforma.h"
-
-#include <cstdio>
 
 Execucao_Unica::Execucao_Unica()
     : trava_(Caminho_Local(Pasta_Manutencao) + QStringLiteral("Manutencao.lock"))
@@ -15,10 +14,7 @@ Execucao_Unica::Execucao_Unica()
         return;
     obtida_ = trava_.error() != QLockFile::LockFailedError;
     if (obtida_)
-        std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): erro %2")
+        Escreve_Erro(QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): erro %2\n")
                          .arg(trava_.fileName())
-                         .arg(static_cast<int>(trava_.error()))
-                         .toLocal8Bit()
-                         .constData());
+                         .arg(static_cast<int>(trava_.error())));
 }
