@@ -31,10 +31,8 @@ template <typename Acao> void trata(Acao &&acao)
 {
     try {
         acao();
-    } catch (const Excecao &e) {
-        Mostra_Dialogo(TipoDialogo::Erro, e.Message(), {BotaoDialogo::OK});
     } catch (const std::exception &e) {
-        Mostra_Dialogo(TipoDialogo::Erro, QString::fromLocal8Bit(e.what()), {BotaoDialogo::OK});
+        Mostra_Dialogo(TipoDialogo::Erro, Texto_Da_Excecao(e), {BotaoDialogo::OK});
     }
 }
 
