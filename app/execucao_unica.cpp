@@ -1,8 +1,7 @@
 #include "app/execucao_unica.h"
 
+#include "shared/console.h"
 #include "shared/diario.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -20,9 +19,6 @@ QString arquivoTrava()
 Execucao_Unica::Execucao_Unica() : trava_(arquivoTrava())
 {
     if (trava_.Situacao() == Trava_Arquivo::Estado::Falhou)
-        std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): %2")
-                         .arg(Caminho_Local(Arquivo_Trava), trava_.Falha())
-                         .toLocal8Bit()
-                         .constData());
+        Escreve_Erro(QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): %2\n")
+                         .arg(Caminho_Local(Arquivo_Trava), trava_.Falha()));
 }

@@ -2,27 +2,39 @@
 
 #include "app/inicio.h"
 #include "app/linha_comando.h"
+#include "app/traducao_qt.h"
 #include "data/data_module.h"
 #include "monitor/frm_usu_log.h"
+#include "shared/console.h"
 #include "update/frm_mnt.h"
 #include "update/release.h"
 
 #include <QApplication>
 
-#include <cstdio>
-
 int Programa_Manutencao(int argc, char *argv[])
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(MANUTENCAO_VERSAO));
     // Every option is answered on the terminal, before the guard and the database, and
-    // without a window (nor a display to open one).
+    // without a window (nor a display to open one). Only then does the program take the
+    // console of a command window: a run attached to one would end with it, or on Ctrl+C
+    // typed there, in the middle of an update.
     if (argc > 1) {
         QCoreApplication app(argc, argv);
-        QTextStream saida(stdout);
-        QTextStream erro(stderr);
-        return *Trata_Linha_Comando(app.arguments(), Release_Atual(), saida, erro);
+        Liga_Console();
+        Instala_Traducao_Qt(app);
+        QString textoSaida;
+        QString textoErro;
+        QTextStream saida(&textoSaida);
+        QTextStream erro(&textoErro);
+        const int codigo = *Trata_Linha_Comando(app.arguments(), Release_Atual(), saida, erro);
+        saida.flush();
+        erro.flush();
+        Escreve_Saida(textoSaida);
+        Escreve_Erro(textoErro);
+        return codigo;
     }
     QApplication app(argc, argv);
+    Instala_Traducao_Qt(app);
     return Executa_Programa(
         app, [] { return std::make_unique<Tfrm_Mnt>(Release_Atual(), *dm); },
         [](std::unique_ptr<QWidget> &tela) { Apresenta_Usu_Log(*dm, tela); });

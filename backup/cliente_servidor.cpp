@@ -230,10 +230,8 @@ QJsonArray Chama_Servidor()
     };
     try {
         resultado = chamada();
-    } catch (const Excecao &e) {
-        falhou(e.Message());
     } catch (const std::exception &e) {
-        falhou(QString::fromUtf8(e.what()));
+        falhou(Texto_Da_Excecao(e));
     }
     Metodo = TQuelvani::Normal;
     Parametros_Servidor.Limpa();

@@ -77,10 +77,8 @@ public:
             Define_Parametros();
             for (const QString &nome : p_.Arquivos())
                 Grava_Arquivo(nome);
-        } catch (const Excecao &e) {
-            return Arquivo_Atual + Quebra + Quebra + e.Message();
         } catch (const std::exception &e) {
-            return Arquivo_Atual + Quebra + Quebra + QString::fromUtf8(e.what());
+            return Arquivo_Atual + Quebra + Quebra + Texto_Da_Excecao(e);
         }
         return std::nullopt;
     }

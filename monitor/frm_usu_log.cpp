@@ -11,6 +11,7 @@
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
+#include "shared/tecla_sistema.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -30,10 +31,8 @@ template <typename Acao> void trata(Acao &&acao)
 {
     try {
         acao();
-    } catch (const Excecao &e) {
-        Mostra_Dialogo(TipoDialogo::Erro, e.Message(), {BotaoDialogo::OK});
     } catch (const std::exception &e) {
-        Mostra_Dialogo(TipoDialogo::Erro, QString::fromLocal8Bit(e.what()), {BotaoDialogo::OK});
+        Mostra_Dialogo(TipoDialogo::Erro, Texto_Da_Excecao(e), {BotaoDialogo::OK});
     }
 }
 
@@ -177,13 +176,21 @@ void Tfrm_Usu_Log::closeEvent(QCloseEvent *evento)
     QDialog::closeEvent(evento);
 }
 
+bool Tfrm_Usu_Log::Filtra_Mensagem(std::uint32_t mensagem, std::uintptr_t wParam,
+                                   std::intptr_t lParam, Qt::KeyboardModifiers modificadores)
+{
+    if (Entrega_Alt_F4(this, mensagem, wParam, modificadores))
+        return true;
+    return mensagem == WM_Syscommand
+           && !Aceita_Comando_Sistema(static_cast<std::uint32_t>(wParam), lParam);
+}
+
 #ifdef Q_OS_WIN
 bool Tfrm_Usu_Log::nativeEvent(const QByteArray &tipo, void *mensagem, qintptr *resultado)
 {
     const auto *msg = static_cast<const MSG *>(mensagem);
-    if (msg->message == WM_SYSCOMMAND
-        && !Aceita_Comando_Sistema(static_cast<std::uint32_t>(msg->wParam),
-                                   static_cast<std::intptr_t>(msg->lParam))) {
+    if (Filtra_Mensagem(msg->message, msg->wParam, msg->lParam,
+                        QGuiApplication::queryKeyboardModifiers())) {
         *resultado = 0;
         return true;
     }

@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <memory>
 
 class Botao_Rapido;
@@ -36,6 +37,12 @@ public:
     void FormActivate();
     void spdbtn_AtualizarClick();
     void spdbtn_DesconectarClick();
+
+    // The window's message filter (on Windows every message of the window passes here
+    // first): true when the message must not reach the standard handling. Alt+F4 goes to
+    // the key table; a system command other than a close asked with the mouse is dropped.
+    bool Filtra_Mensagem(std::uint32_t mensagem, std::uintptr_t wParam, std::intptr_t lParam,
+                         Qt::KeyboardModifiers modificadores);
 
 protected:
     bool event(QEvent *evento) override;

@@ -6,7 +6,7 @@ RAIZ_PROJETO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PG_BIN=/usr/lib/postgresql/15/bin
 PACOTES=(cmake g++ make qt6-base-dev libqt6sql6-odbc unixodbc unixodbc-dev odbc-postgresql
          postgresql-15 postgresql-client-15 libx11-dev xvfb xdotool xclip x11-utils imagemagick
-         fonts-liberation bindfs g++-mingw-w64-x86-64 wine64)
+         fonts-liberation bindfs g++-mingw-w64-x86-64 wine64 qt6-translations-l10n)
 
 msg() { printf '== %s\n' "$*" >&2; }
 

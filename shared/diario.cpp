@@ -1,19 +1,14 @@
 #include "shared/diario.h"
 
+#include "shared/console.h"
 #include "shared/plataforma.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace {
 
-void avisa(const QString &texto)
-{
-    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
+void avisa(const QString &texto) { Escreve_Erro(texto + QLatin1Char('\n')); }
 
 } // namespace
 

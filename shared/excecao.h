@@ -45,16 +45,22 @@ public:
     using Excecao::Excecao;
 };
 
-// The message of a caught exception of any kind: its own text for the application's and the
-// standard library's, a fixed one for anything else.
+// The message of an exception: the application's own, or the standard library's, whose text
+// is in the system's 8-bit code page (UTF-8 on Linux, the ANSI code page on Windows).
+inline QString Texto_Da_Excecao(const std::exception &e)
+{
+    if (const auto *propria = dynamic_cast<const Excecao *>(&e))
+        return propria->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The message of a caught exception of any kind; a fixed one for what is no std::exception.
 inline QString Texto_Da_Excecao(const std::exception_ptr &excecao)
 {
     try {
         std::rethrow_exception(excecao);
-    } catch (const Excecao &e) {
-        return e.Message();
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return Texto_Da_Excecao(e);
     } catch (...) {
         return QStringLiteral("Erro desconhecido.");
     }

@@ -1,5 +1,7 @@
 #include "shared/plano.h"
 
+#include "shared/excecao.h"
+
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -85,7 +87,7 @@ Plano::Ramo Plano::explora(const std::function<void()> &trabalho, const QList<bo
     } catch (const Bifurcacao &b) {
         ramo.condicao = b.predicado;
     } catch (const std::exception &e) {
-        atuais_ << QStringLiteral("interrompido: ") + QString::fromUtf8(e.what());
+        atuais_ << QStringLiteral("interrompido: ") + Texto_Da_Excecao(e);
     }
     ramo.linhas = atuais_;
     if (!ramo.condicao.isEmpty()) {

@@ -194,14 +194,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("erro");
 
         const QString nome = QFileInfo(QStringLiteral(MANUTENCAO_EXECUTAVEL)).fileName();
+        // Qt's own texts of the command line speak Portuguese, as the rest of the tool.
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QStringLiteral("Usage: ") << QString();
+                              << QStringLiteral("Uso: ") << QString();
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << nome + QStringLiteral(" 1.0.0\n") << QString();
         QTest::newRow("plan") << QStringList{QStringLiteral("--plano")} << 0
                               << QStringLiteral("Release: atual\n") << QString();
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--nada")} << 2 << QString()
-                                        << QStringLiteral("Unknown option 'nada'.\n");
+                                        << QStringLiteral("Opção desconhecida 'nada'.\n");
     }
 
     // Answered without a display, a database or a window.
@@ -214,6 +215,7 @@ private Q_SLOTS:
         const Resultado r = semTela(opcoes);
         QCOMPARE(r.codigo, codigo);
         QVERIFY2(r.saida.startsWith(saida) && (saida.isEmpty() == r.saida.isEmpty()), qPrintable(r.saida));
+        QVERIFY2(!r.saida.contains(QStringLiteral("Options:")), qPrintable(r.saida));
         QCOMPARE(r.erro, erro);
     }
 };

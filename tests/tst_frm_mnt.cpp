@@ -8,6 +8,7 @@
 #include "shared/plataforma.h"
 #include "shared/quelvani.h"
 #include "shared/suporte.h"
+#include "shared/tecla_sistema.h"
 #include "update/atualizador.h"
 #include "update/frm_mnt.h"
 #include "update/gauge_pizza.h"
@@ -644,6 +645,8 @@ private Q_SLOTS:
 
     void teclasNoFormulario_data()
     {
+        // F4 as Windows hands it to the window: a system key message, never a key event.
+        const int f4DoSistema = -1;
         QTest::addColumn<int>("tecla");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
         QTest::addColumn<QString>("foco"); // "botao", "caixa" (support workstation) or "nenhum"
@@ -667,6 +670,12 @@ private Q_SLOTS:
         QTest::newRow("Alt+F4, focus on the box") << int(Qt::Key_F4)
                                                   << Qt::KeyboardModifiers(Qt::AltModifier) << caixa
                                                   << true << fecha;
+        QTest::newRow("Alt+F4 from Windows") << f4DoSistema << Qt::KeyboardModifiers(Qt::AltModifier)
+                                             << botao << true << fecha;
+        QTest::newRow("Alt+F4 from Windows, focus on the box")
+            << f4DoSistema << Qt::KeyboardModifiers(Qt::AltModifier) << caixa << true << fecha;
+        QTest::newRow("Alt+Shift+F4 from Windows")
+            << f4DoSistema << (Qt::AltModifier | Qt::ShiftModifier) << botao << true << semEfeito;
         QTest::newRow("F4") << int(Qt::Key_F4) << nada << botao << true << semEfeito;
         QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::ControlModifier)
                                  << botao << true << semEfeito;
@@ -717,7 +726,10 @@ private Q_SLOTS:
         form.installEventFilter(&fechamentos);
         QSignalSpy cliques(form.btbtn_Executar, &QPushButton::clicked);
         DialogosGravados dialogos;
-        QTest::keyClick(alvoDasTeclas(form), Qt::Key(tecla), mods);
+        if (tecla < 0)
+            QVERIFY(Entrega_Alt_F4(&form, WM_Syskeydown, Tecla::F4, mods));
+        else
+            QTest::keyClick(alvoDasTeclas(form), Qt::Key(tecla), mods);
 
         if (efeito == QStringLiteral("clica")) {
             // The click runs the (empty) update and closes the form.
@@ -877,6 +889,7 @@ private Q_SLOTS:
         QTest::newRow("Esc") << QStringLiteral("Esc") << false;
         QTest::newRow("Esc on a support workstation") << QStringLiteral("Esc") << true;
         QTest::newRow("Alt+F4") << QStringLiteral("Alt+F4") << true;
+        QTest::newRow("Alt+F4 from Windows") << QStringLiteral("Alt+F4 sistema") << true;
         QTest::newRow("close from the window system") << QStringLiteral("sistema") << true;
         QTest::newRow("close called on the form") << QStringLiteral("close") << true;
         QTest::newRow("click on the button") << QStringLiteral("clique") << true;
@@ -905,6 +918,8 @@ private Q_SLOTS:
                 QTest::keyClick(alvoDasTeclas(form), Qt::Key_Escape);
             } else if (pedido == QStringLiteral("Alt+F4")) {
                 QTest::keyClick(alvoDasTeclas(form), Qt::Key_F4, Qt::AltModifier);
+            } else if (pedido == QStringLiteral("Alt+F4 sistema")) {
+                QVERIFY(Entrega_Alt_F4(&form, WM_Syskeydown, Tecla::F4, Qt::AltModifier));
             } else if (pedido == QStringLiteral("Enter")) {
                 QTest::keyClick(alvoDasTeclas(form), Qt::Key_Return);
             } else if (pedido == QStringLiteral("sistema")) {

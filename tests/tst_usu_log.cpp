@@ -11,6 +11,7 @@
 #include "shared/destaca_foco.h"
 #include "shared/globais.h"
 #include "shared/plataforma.h"
+#include "shared/tecla_sistema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -387,6 +388,49 @@ private Q_SLOTS:
         QCOMPARE(tela.Fechou_Tela, fecha);
         // Closing is not ending a client: the records stay.
         QCOMPARE(linhasDaTabela(), QStringLiteral("4812|ESCRITORIO02\n9377|RECEPCAO01"));
+    }
+
+    // The window's messages on Windows, where Alt+F4 never arrives as a key: the system
+    // turns it into a close command without a position, which the filter drops.
+    void mensagensDoSistema_data()
+    {
+        QTest::addColumn<quint32>("mensagem");
+        QTest::addColumn<quint64>("wParam");
+        QTest::addColumn<qint64>("lParam");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<bool>("retida");
+        QTest::addColumn<bool>("fecha");
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        const qint64 altF4 = 0x203E0001; // Alt held, scan code of F4, one repeat
+        QTest::newRow("Alt+F4") << WM_Syskeydown << quint64(0x73) << altF4 << alt << true << true;
+        QTest::newRow("Alt+Shift+F4") << WM_Syskeydown << quint64(0x73) << altF4
+                                      << (Qt::AltModifier | Qt::ShiftModifier) << true << false;
+        QTest::newRow("Alt+F5: Qt delivers it as a key")
+            << WM_Syskeydown << quint64(0x74) << qint64(0x203F0001) << alt << false << false;
+        QTest::newRow("close Windows makes of Alt+F4")
+            << WM_Syscommand << quint64(0xF060) << qint64(0) << alt << true << false;
+        QTest::newRow("close box") << WM_Syscommand << quint64(0xF060) << qint64(0x00C80190)
+                                   << Qt::KeyboardModifiers() << false << false;
+        QTest::newRow("move by the title bar") << WM_Syscommand << quint64(0xF012)
+                                               << qint64(0x00C80190) << Qt::KeyboardModifiers()
+                                               << true << false;
+        QTest::newRow("key down") << quint32(0x0100) << quint64(0x73) << qint64(0x003E0001)
+                                  << Qt::KeyboardModifiers() << false << false;
+    }
+
+    void mensagensDoSistema()
+    {
+        QFETCH(quint32, mensagem);
+        QFETCH(quint64, wParam);
+        QFETCH(qint64, lParam);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(bool, retida);
+        QFETCH(bool, fecha);
+        Tfrm_Usu_Log tela(*modulo);
+        mostra(tela);
+        QCOMPARE(tela.Filtra_Mensagem(mensagem, wParam, lParam, mods), retida);
+        QCOMPARE(tela.isVisible(), !fecha);
+        QCOMPARE(tela.Fechou_Tela, fecha);
     }
 
     // F1 to F12 act only through the screen's own table; no control ever sees them.

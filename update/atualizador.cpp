@@ -153,7 +153,7 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
     try {
         Fecha_Execucao(textoVersaoFutura);
     } catch (const std::exception &e) {
-        diario().Evento(QStringLiteral("resultado: falha no encerramento: ") + QString::fromUtf8(e.what()));
+        diario().Evento(QStringLiteral("resultado: falha no encerramento: ") + Texto_Da_Excecao(e));
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include "shared/globais.h"
 #include "shared/mensagem.h"
 #include "shared/quelvani.h"
+#include "shared/tecla_sistema.h"
 #include "update/atualizador.h"
 #include "update/gauge_pizza.h"
 #include "update/release.h"
@@ -22,6 +23,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -375,6 +380,18 @@ void Tfrm_Mnt::closeEvent(QCloseEvent *evento)
     }
     QWidget::closeEvent(evento);
 }
+
+#ifdef Q_OS_WIN
+bool Tfrm_Mnt::nativeEvent(const QByteArray &tipo, void *mensagem, qintptr *resultado)
+{
+    const auto *msg = static_cast<const MSG *>(mensagem);
+    if (Entrega_Alt_F4(this, msg->message, msg->wParam, QGuiApplication::queryKeyboardModifiers())) {
+        *resultado = 0;
+        return true;
+    }
+    return QWidget::nativeEvent(tipo, mensagem, resultado);
+}
+#endif
 
 bool Tfrm_Mnt::event(QEvent *evento)
 {

@@ -63,6 +63,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;
+#endif
 
 private:
     void FormCreate();

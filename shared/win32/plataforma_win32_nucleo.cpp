@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -318,6 +319,70 @@ void Fecha_Texto(std::FILE *arquivo)
     _doserrno = 0;
     if (std::fclose(arquivo) != 0)
         falhouFluxo();
+}
+
+namespace {
+
+bool valido(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+std::string utf8(const std::wstring &texto)
+{
+    if (texto.empty())
+        return {};
+    const int tamanho = static_cast<int>(texto.size());
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, texto.data(), tamanho, nullptr, 0, nullptr, nullptr);
+    std::string saida(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texto.data(), tamanho, saida.data(), bytes, nullptr, nullptr);
+    return saida;
+}
+
+} // namespace
+
+void Liga_Console_Do_Pai()
+{
+    const HANDLE saida = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE erro = GetStdHandle(STD_ERROR_HANDLE);
+    if ((valido(saida) && valido(erro)) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!valido(console))
+        return;
+    // Attaching may replace the handles the parent redirected: those stay.
+    SetStdHandle(STD_OUTPUT_HANDLE, valido(saida) ? saida : console);
+    SetStdHandle(STD_ERROR_HANDLE, valido(erro) ? erro : console);
+}
+
+bool Escreve_Padrao(bool erro, const std::wstring &texto)
+{
+    const HANDLE h = GetStdHandle(erro ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (!valido(h))
+        return false;
+    std::wstring linhas;
+    linhas.reserve(texto.size() + texto.size() / 16);
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == L'\n' && (i == 0 || texto[i - 1] != L'\r'))
+            linhas += L'\r';
+        linhas += texto[i];
+    }
+    DWORD modo = 0;
+    if (GetConsoleMode(h, &modo)) {
+        // In pieces: older consoles refuse a single write of more than 64 KB.
+        constexpr std::size_t Pedaco = 8192;
+        for (std::size_t i = 0; i < linhas.size(); i += Pedaco) {
+            const DWORD n = static_cast<DWORD>(std::min(Pedaco, linhas.size() - i));
+            DWORD escritos = 0;
+            if (!WriteConsoleW(h, linhas.data() + i, n, &escritos, nullptr))
+                return false;
+        }
+        return true;
+    }
+    const std::string bytes = utf8(linhas);
+    DWORD escritos = 0;
+    return WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &escritos, nullptr)
+           && escritos == bytes.size();
 }
 
 } // namespace win32

@@ -93,4 +93,14 @@ std::FILE *Abre_Texto(const std::wstring &caminho, bool acrescenta);
 void Escreve_Linha(std::FILE *arquivo, const std::wstring &linha);
 void Fecha_Texto(std::FILE *arquivo);
 
+// A window program starts without a console: of its standard output and error, those that
+// were not redirected go to the console of the process that started it (a command window),
+// when it has one. Redirected ones stay as they are.
+void Liga_Console_Do_Pai();
+
+// Writes on standard output (or standard error), line breaks as CR LF: a console gets the
+// wide characters themselves, anything else (a file, a pipe) the text in UTF-8. False when
+// there is nowhere to write or the system refused.
+bool Escreve_Padrao(bool erro, const std::wstring &texto);
+
 } // namespace win32

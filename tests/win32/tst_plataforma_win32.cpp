@@ -1,7 +1,8 @@
 // Tests of the Win32 core of the platform layer. Plain C++ and Win32: it runs on Windows and
 // under Wine. Usage: tst_plataforma_win32 <file of common cases>.
 // Started as "--arvore N <folder>" it is one process of the tree the tests end: it records
-// its identifier in the folder, starts N children of level N-1 and waits.
+// its identifier in the folder, starts N children of level N-1 and waits. Started as
+// "--escreve" it writes on its standard output and error as the program answers an option.
 
 #include "shared/win32/plataforma_win32_nucleo.h"
 
@@ -644,6 +645,72 @@ void trava()
              == ERROR_PATH_NOT_FOUND);
 }
 
+// --- standard output of a window program ----------------------------------------------
+
+const std::wstring textoSaida = L"Versão 1.0.0\nAtenção: ç\r\nfim\n";
+const std::wstring textoErro = L"Diário da execução não gravado\n";
+
+// As the program answers an option: takes its parent's console, then writes.
+int escreveNaSaida()
+{
+    Liga_Console_Do_Pai();
+    const bool saida = Escreve_Padrao(false, textoSaida);
+    const bool erro = Escreve_Padrao(true, textoErro);
+    return (saida ? 0 : 1) + (erro ? 0 : 2);
+}
+
+// Started without a console of its own, as a window program is, with its standard error
+// (and its output, when asked) redirected to files.
+DWORD escreveRedirecionado(const PastaTemporaria &pasta, bool comSaida)
+{
+    SECURITY_ATTRIBUTES herdado{sizeof(herdado), nullptr, TRUE};
+    const auto cria = [&](const wchar_t *nome) {
+        return CreateFileW((pasta / nome).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &herdado,
+                           CREATE_ALWAYS, 0, nullptr);
+    };
+    HANDLE saida = comSaida ? cria(L"saida.txt") : nullptr;
+    HANDLE erro = cria(L"erro.txt");
+    std::wstring linha = L"\"" + programa() + L"\" --escreve";
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof(inicio);
+    inicio.dwFlags = STARTF_USESTDHANDLES;
+    inicio.hStdOutput = saida;
+    inicio.hStdError = erro;
+    PROCESS_INFORMATION info{};
+    DWORD codigo = 99;
+    if (CreateProcessW(nullptr, linha.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                       nullptr, &inicio, &info)) {
+        WaitForSingleObject(info.hProcess, 10000);
+        GetExitCodeProcess(info.hProcess, &codigo);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    if (saida)
+        CloseHandle(saida);
+    CloseHandle(erro);
+    return codigo;
+}
+
+void saidaPadrao()
+{
+    // Redirected output stays where it was sent, in UTF-8 with CR LF line breaks (a CR LF
+    // already there is not doubled).
+    {
+        PastaTemporaria pasta;
+        VERIFICA(escreveRedirecionado(pasta, true) == 0);
+        VERIFICA(leArquivo(pasta / L"saida.txt") == utf8(L"Versão 1.0.0\r\nAtenção: ç\r\nfim\r\n"));
+        VERIFICA(leArquivo(pasta / L"erro.txt") == utf8(L"Diário da execução não gravado\r\n"));
+    }
+    // Output not redirected goes to the parent's console when it has one (under Wine without
+    // a display it has none, and that write fails); either way the redirected error stays
+    // where it was sent.
+    {
+        PastaTemporaria pasta;
+        VERIFICA((escreveRedirecionado(pasta, false) & 2) == 0);
+        VERIFICA(leArquivo(pasta / L"erro.txt") == utf8(L"Diário da execução não gravado\r\n"));
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -652,6 +719,8 @@ int wmain(int argc, wchar_t **argv)
         return membroDaArvore(std::stoi(argv[2]), argv[3]);
     if (argc == 3 && std::wstring(argv[1]) == L"--trava")
         return donoDaTrava(argv[2]);
+    if (argc == 2 && std::wstring(argv[1]) == L"--escreve")
+        return escreveNaSaida();
     if (argc != 2) {
         std::printf("usage: tst_plataforma_win32 <file of common cases>\n");
         return 2;
@@ -674,6 +743,7 @@ int wmain(int argc, wchar_t **argv)
         {"bloqueiaEntrada", bloqueiaEntrada},
         {"encerraArvore", encerraArvore},
         {"trava", trava},
+        {"saidaPadrao", saidaPadrao},
     };
     for (const auto &t : testes) {
         const int antes = falhas;
