@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(eventos(),
                  (QStringList{
                      QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
-                     fase.arg(3) + QStringLiteral(R"(comando: update PRM_GER set PST_BKP = 'E:\\Dez')"),
+                     fase.arg(3) + QStringLiteral("comando: update PRM_GER set PST_BKP = 'E:\\\\Dez'"),
                      fase.arg(3) + QStringLiteral("executado em N ms, 1 linhas afetadas"),
                      fase.arg(7) + QStringLiteral("comando: update TABELA_QUE_NAO_HA set X = 1"),
                      fase.arg(7) + QStringLiteral("recusado em N ms: ") + Linha_Diario(mensagem),
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY2(versao > 0, qPrintable(linhas.join(QLatin1Char('\n'))));
         QCOMPARE(linhas.at(versao + 2), QStringLiteral("versão dos dados gravada: 215"));
         for (const QString &nome : Arquivos_Backup)
-            QVERIFY2(linhas.contains(QStringLiteral(R"(grava o arquivo C:\\Quelvani\\Dados\\)") + nome),
+            QVERIFY2(linhas.contains(QStringLiteral("grava o arquivo C:\\\\Quelvani\\\\Dados\\\\") + nome),
                      qPrintable(nome));
         QCOMPARE(linhas.constLast(), QStringLiteral("resultado: sucesso"));
     }
@@ -158,15 +158,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bloqueado"); // a file of the scripts that goes to a full disk
         QTest::addColumn<QStringList>("esperados"); // the journal from the version stamp on
 
-        const QString dados = QStringLiteral(R"(C:\\Quelvani\\Dados\\)");
+        const QString dados = QStringLiteral("C:\\\\Quelvani\\\\Dados\\\\");
         const QString prmGer = QStringLiteral("comando: select PST_BKP from PRM_GER");
         const QString fim = QStringLiteral("resultado: versão dos dados gravada, scripts de backup não gravados");
         QTest::newRow("a quote in PST_BKP: no file written")
             << QStringLiteral("E:\\Dez\"x") << QString()
             << QStringList{QStringLiteral("versão dos dados gravada: 215"),
                            prmGer, QStringLiteral("executado em N ms"),
-                           QStringLiteral(R"(scripts de backup não gravados: \r\n\r\nCaractere inválido em )"
-                                          R"(pasta de backup: E:\\Dez"x\\Quelvani\\)"),
+                           QStringLiteral("scripts de backup não gravados: \\r\\n\\r\\nCaractere inválido em "
+                                          "pasta de backup: E:\\\\Dez\"x\\\\Quelvani\\\\"),
                            fim};
         QTest::newRow("a full disk on the third file: named only as refused")
             << QStringLiteral("D:\\Copias") << QStringLiteral("1-Manha.bat")
@@ -176,7 +176,7 @@ private Q_SLOTS:
                            QStringLiteral("grava o arquivo ") + dados + QStringLiteral("0-Backup.bat"),
                            QStringLiteral("grava o arquivo ") + dados
                                + QStringLiteral("1-Manha.bat: recusado: No space left on device"),
-                           QStringLiteral(R"(scripts de backup não gravados: 1-Manha.bat\r\n\r\n)"
+                           QStringLiteral("scripts de backup não gravados: 1-Manha.bat\\r\\n\\r\\n"
                                           "No space left on device"),
                            fim};
     }
@@ -228,10 +228,10 @@ private Q_SLOTS:
 
         QCOMPARE(eventos(),
                  (QStringList{
-                     QStringLiteral(R"(exclui o arquivo C:\\Quelvani\\Dados\\a.txt)"),
-                     QStringLiteral(R"(renomeia o arquivo C:\\Quelvani\\Dados\\b.txt para C:\\Quelvani\\Dados\\d.txt)"),
-                     QStringLiteral(R"(renomeia o arquivo C:\\Quelvani\\Dados\\c.txt para C:\\Quelvani\\Dados\\d.txt: recusado: File exists)"),
-                     QStringLiteral(R"(acrescenta linhas ao arquivo C:\\Quelvani\\Dados\\r.txt)"),
+                     QStringLiteral("exclui o arquivo C:\\\\Quelvani\\\\Dados\\\\a.txt"),
+                     QStringLiteral("renomeia o arquivo C:\\\\Quelvani\\\\Dados\\\\b.txt para C:\\\\Quelvani\\\\Dados\\\\d.txt"),
+                     QStringLiteral("renomeia o arquivo C:\\\\Quelvani\\\\Dados\\\\c.txt para C:\\\\Quelvani\\\\Dados\\\\d.txt: recusado: File exists"),
+                     QStringLiteral("acrescenta linhas ao arquivo C:\\\\Quelvani\\\\Dados\\\\r.txt"),
                  }));
     }
 
@@ -246,9 +246,9 @@ private Q_SLOTS:
             diario().Inicio_Comando(sql, sql);
         diario().Fecha();
         QCOMPARE(eventos(),
-                 (QStringList{QStringLiteral(R"(comando: update PRM_GER set PST_BKP = 'C:\\novo')"),
-                              QStringLiteral(R"(comando: update PRM_GER set PST_BKP = 'C:\novo')"),
-                              QStringLiteral(R"(comando: update PRM_GER set PST_BKP = '\\\\srv\r\n')")}));
+                 (QStringList{QStringLiteral("comando: update PRM_GER set PST_BKP = 'C:\\\\novo'"),
+                              QStringLiteral("comando: update PRM_GER set PST_BKP = 'C:\\novo'"),
+                              QStringLiteral("comando: update PRM_GER set PST_BKP = '\\\\\\\\srv\\r\\n'")}));
     }
 
     // A run that crosses midnight dates its events from then on.
