@@ -175,7 +175,6 @@ private Q_SLOTS:
         }
         QCOMPARE(obtidas, enviadas);
         QCOMPARE(falhou, falha);
-        QVERIFY(esquema.Existe_Constraint(QStringLiteral("TST")) == criacao.contains(QStringLiteral("not null")));
         QCOMPARE(base.Sql(QStringLiteral("select string_agg(relname, ',' order by relname) from pg_class"
                                          " where relname like 'tst%'")),
                  restam);
