@@ -103,10 +103,12 @@ QByteArray ultimoElemento(const QByteArray &texto)
             i = fimDoTexto(compacto, i);
         else if (c == '[' || c == '{')
             ++profundidade;
-        else if ((c == ']' || c == '}') && profundidade-- == 0)
-            break;
         else if (c == ',' && profundidade == 0)
             inicio = i + 1;
+        else if ((c == ']' || c == '}') && profundidade == 0)
+            break;
+        else if (c == ']' || c == '}')
+            --profundidade;
     }
     return compacto.mid(inicio, i - inicio);
 }

@@ -77,4 +77,5 @@ std::optional<QString> Grava_Arquivos_Backup(const QString &modulo, const QStrin
 
 // Regenerates the seven files; on failure shows message 248, asks the application to
 // terminate and returns the error text (as Grava_Arquivos_Backup gives it).
-std::optional<QString> Gera_Backup(const QString &modulo, const QString &versao, const QString &empresa);
+std::optional<QString> Gera_Backup(const QString &modulo, const QString &versao,
+                                   const QString &empresa);

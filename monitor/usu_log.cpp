@@ -41,8 +41,9 @@ bool Computador_Local(const QString &cpu)
 void Desconecta_Usuario(const Usuario_Logado &usuario, Consulta &fdqry_Atualiza)
 {
     if (!usuario.PID)
-        throw Excecao(QStringLiteral("Registro sem PID: não é possível desconectar o usuário %1 (%2).")
-                          .arg(usuario.USU, usuario.CPU.trimmed()));
+        throw Excecao(
+            QStringLiteral("Registro sem PID: não é possível desconectar o usuário %1 (%2).")
+                .arg(usuario.USU, usuario.CPU.trimmed()));
     if (Computador_Local(usuario.CPU) && *usuario.PID > 0)
         plataforma().Encerra_Processo(static_cast<pid_t>(*usuario.PID));
     Executa_Comando(fdqry_Atualiza, Sql_Exclui_Usu_Log(*usuario.PID, usuario.CPU));
