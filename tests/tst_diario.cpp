@@ -199,6 +199,9 @@ private Q_SLOTS:
         motor.Executa(QStringLiteral("215"));
 
         QVERIFY(Terminacao_Pedida);
+        QCOMPARE(dialogos.Pedidos().size(), 2);
+        QVERIFY(dialogos.Pedidos().first().texto.startsWith(QStringLiteral("BACKUP/RESTORE\r\n")));
+        QCOMPARE(dialogos.Pedidos().last().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B034E"));
         const QStringList linhas = eventos();
         const qsizetype versao = linhas.indexOf(esperados.constFirst());
