@@ -12,9 +12,10 @@ inline void Registra_Recusa(const QString &acao, const QString &erro)
     diario().Evento(acao + QStringLiteral(": recusado: ") + erro);
 }
 
-// A file operation of the tool (delete, rename, open for writing), the same on every
-// platform: while a plan is recorded it only goes into the plan; otherwise it is done and
-// goes into the run's journal, done or refused with the system's message.
+// A file operation of the tool (delete, rename), the same on every platform: while a plan is
+// recorded it only goes into the plan; otherwise it is done and goes into the run's journal,
+// done or refused with the system's message. A text file written is journalled by
+// ArquivoTexto once closed.
 template <typename Operacao>
 void Opera_Arquivo(const QString &acao, Operacao &&operacao)
 {
