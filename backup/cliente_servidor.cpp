@@ -58,6 +58,15 @@ void junta(QString &caminho, const QString &parte)
     caminho += parte;
 }
 
+// Where the string that opens at `abre` (a double quote) of valid JSON text closes.
+qsizetype fimDoTexto(const QByteArray &texto, qsizetype abre)
+{
+    qsizetype fecha = abre + 1;
+    while (fecha < texto.size() && texto.at(fecha) != '"')
+        fecha += texto.at(fecha) == '\\' ? 2 : 1;
+    return fecha;
+}
+
 // The name of the first member as written in the text; Qt keeps members sorted by name.
 // `texto` is already known to be a valid JSON object.
 QString primeiroMembro(const QByteArray &texto)
@@ -65,11 +74,43 @@ QString primeiroMembro(const QByteArray &texto)
     const qsizetype abre = texto.indexOf('"');
     if (abre < 0)
         return QString();
-    qsizetype fecha = abre + 1;
-    while (fecha < texto.size() && texto.at(fecha) != '"')
-        fecha += texto.at(fecha) == '\\' ? 2 : 1;
+    const qsizetype fecha = fimDoTexto(texto, abre);
     const QByteArray lista = '[' + texto.mid(abre, fecha - abre + 1) + ']';
     return QJsonDocument::fromJson(lista).array().at(0).toString();
+}
+
+// The last element of the result (the array that opens the first member's value) as the
+// server wrote it, members in its order, without the blanks between tokens, as the server's
+// own library writes a value out. `texto` is a valid reply whose result is not empty.
+QByteArray ultimoElemento(const QByteArray &texto)
+{
+    QByteArray compacto;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i) == '"') {
+            const qsizetype fecha = fimDoTexto(texto, i);
+            compacto += texto.mid(i, fecha - i + 1);
+            i = fecha;
+        } else if (!QByteArrayView(" \t\r\n").contains(texto.at(i))) {
+            compacto += texto.at(i);
+        }
+    }
+    // {"name":[[element,...,element]...]}
+    qsizetype i = fimDoTexto(compacto, 1) + 4;
+    qsizetype inicio = i;
+    for (int profundidade = 0; i < compacto.size(); ++i) {
+        const char c = compacto.at(i);
+        if (c == '"')
+            i = fimDoTexto(compacto, i);
+        else if (c == '[' || c == '{')
+            ++profundidade;
+        else if (c == ',' && profundidade == 0)
+            inicio = i + 1;
+        else if ((c == ']' || c == '}') && profundidade == 0)
+            break;
+        else if (c == ']' || c == '}')
+            --profundidade;
+    }
+    return compacto.mid(inicio, i - inicio);
 }
 
 bool servidorInacessivel(QNetworkReply::NetworkError erro)
@@ -178,16 +219,17 @@ QJsonArray chamada()
     }
 
     QNetworkAccessManager cliente;
-    const QJsonValue valor = Le_Resposta(envia(cliente, verbo, endereco));
+    const QByteArray resposta = envia(cliente, verbo, endereco);
+    const QJsonValue valor = Le_Resposta(resposta);
     if (!valor.isArray())
         throw Excecao(Sem_Lista);
     const QJsonArray resultado = valor.toArray();
     if (resultado.isEmpty())
         throw Excecao(Resposta_Vazia);
-    // A value object (an object carrying its class in "type") at the end becomes the
-    // current one.
+    // A value object at the end becomes the current one: an object whose text, as the
+    // server wrote it, opens with its class in "type" (the form VobToJson writes).
     const QJsonValue ultimo = resultado.last();
-    if (ultimo.isObject() && ultimo.toObject().contains(u"type"_s))
+    if (ultimo.isObject() && ultimoElemento(resposta).startsWith("{\"type\""))
         Vob_Atual = JsonToVob(ultimo);
     return resultado;
 }

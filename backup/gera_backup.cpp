@@ -260,13 +260,15 @@ std::optional<QString> Grava_Arquivos_Backup(const QString &modulo, const QStrin
     return Geracao(modulo, versao, empresa).Executa();
 }
 
-void Gera_Backup(const QString &modulo, const QString &versao, const QString &empresa)
+std::optional<QString> Gera_Backup(const QString &modulo, const QString &versao,
+                                   const QString &empresa)
 {
     const std::optional<QString> erro = Grava_Arquivos_Backup(modulo, versao, empresa);
     if (!erro)
-        return;
+        return erro;
     Mensagem(248, u"BACKUP/RESTORE\r\n\r\nNão foi possivel localizar, alterar ou criar este "
                   u"arquivo de Backup/Restore!\r\n\r\n"_s
                       + *erro);
     Pede_Terminar();
+    return erro;
 }

@@ -75,6 +75,7 @@ QStringList Linhas_Arquivo(const ParametrosBackup &p, const QString &nome);
 std::optional<QString> Grava_Arquivos_Backup(const QString &modulo, const QString &versao,
                                              const QString &empresa);
 
-// Regenerates the seven files; on failure shows message 248 and asks the application to
-// terminate.
-void Gera_Backup(const QString &modulo, const QString &versao, const QString &empresa);
+// Regenerates the seven files; on failure shows message 248, asks the application to
+// terminate and returns the error text (as Grava_Arquivos_Backup gives it).
+std::optional<QString> Gera_Backup(const QString &modulo, const QString &versao,
+                                   const QString &empresa);

@@ -98,6 +98,8 @@ void Tfrm_Usu_Log::FormActivate() { Destaca_Foco(this); }
 
 void Tfrm_Usu_Log::spdbtn_AtualizarClick()
 {
+    // Emptied first: a reload that fails leaves no row that F8 could still act on.
+    dtsrc_Dis->Define({});
     fdqry_Usu_Log.Fecha();
     fdqry_Usu_Log.Abre();
     dtsrc_Dis->Define(Le_Usuarios_Logados(fdqry_Usu_Log));

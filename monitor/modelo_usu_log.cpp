@@ -18,7 +18,7 @@ QString texto(const Usuario_Logado &u, int coluna)
 {
     switch (coluna) {
     case 0:
-        return QString::number(u.PID);
+        return u.PID ? QString::number(*u.PID) : QString();
     case 1:
         return u.USU;
     case 2:

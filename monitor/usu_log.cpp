@@ -1,6 +1,7 @@
 #include "monitor/usu_log.h"
 
 #include "data/consulta.h"
+#include "shared/excecao.h"
 #include "shared/plataforma.h"
 #include "shared/sql_texto.h"
 
@@ -18,7 +19,9 @@ QList<Usuario_Logado> Le_Usuarios_Logados(Consulta &consulta)
     QList<Usuario_Logado> usuarios;
     for (; !consulta.Fim(); consulta.Proximo()) {
         Usuario_Logado u;
-        u.PID = consulta.FieldByName(QStringLiteral("PID")).AsInteger();
+        const Campo pid = consulta.FieldByName(QStringLiteral("PID"));
+        if (!pid.IsNull())
+            u.PID = pid.AsInteger();
         u.USU = consulta.FieldByName(QStringLiteral("USU")).AsString();
         u.CPU = consulta.FieldByName(QStringLiteral("CPU")).AsString();
         u.TRS = consulta.FieldByName(QStringLiteral("TRS")).AsString();
@@ -37,7 +40,11 @@ bool Computador_Local(const QString &cpu)
 
 void Desconecta_Usuario(const Usuario_Logado &usuario, Consulta &fdqry_Atualiza)
 {
-    if (Computador_Local(usuario.CPU) && usuario.PID > 0)
-        plataforma().Encerra_Processo(static_cast<pid_t>(usuario.PID));
-    Executa_Comando(fdqry_Atualiza, Sql_Exclui_Usu_Log(usuario.PID, usuario.CPU));
+    if (!usuario.PID)
+        throw Excecao(
+            QStringLiteral("Registro sem PID: não é possível desconectar o usuário %1 (%2).")
+                .arg(usuario.USU, usuario.CPU.trimmed()));
+    if (Computador_Local(usuario.CPU) && *usuario.PID > 0)
+        plataforma().Encerra_Processo(static_cast<pid_t>(*usuario.PID));
+    Executa_Comando(fdqry_Atualiza, Sql_Exclui_Usu_Log(*usuario.PID, usuario.CPU));
 }

@@ -3,12 +3,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Consulta;
 
 // One running client of the suite, as USU_LOG records it.
 struct Usuario_Logado {
-    qint64 PID = 0;   // the client's process identifier on its computer
+    std::optional<qint64> PID; // the client's process identifier on its computer; none when null
     QString USU;      // the user
     QString CPU;      // the computer
     QString TRS;      // empty when the column is null
@@ -30,5 +31,6 @@ bool Computador_Local(const QString &cpu);
 
 // Ends a client: its process and everything it started, forcibly, when it runs on this
 // computer (the same identifier on another computer is someone else's process), then
-// removes its record through the given query. Raises EBancoDados when the delete fails.
+// removes its record through the given query. Raises Excecao for a record without PID (it
+// names no process and no delete could name it), EBancoDados when the delete fails.
 void Desconecta_Usuario(const Usuario_Logado &usuario, Consulta &fdqry_Atualiza);

@@ -66,9 +66,24 @@ void ArquivoTexto::abre(const QString &caminhoWindows, bool acrescenta, const QS
 {
     if (arquivo_)
         Fecha();
-    planejado_ = Plano_Ativo() != nullptr;
-    Opera_Arquivo(acao + caminhoWindows,
-                  [&] { arquivo_ = Abre_Arquivo_Texto(caminhoWindows, acrescenta); });
+    acao_ = acao + caminhoWindows;
+    planejado_ = false;
+    if (Plano *plano = Plano_Ativo()) {
+        planejado_ = true;
+        return plano->Acao(acao_);
+    }
+    try {
+        arquivo_ = Abre_Arquivo_Texto(caminhoWindows, acrescenta);
+    } catch (const EArquivo &e) {
+        Registra_Recusa(acao_, e.Message());
+        throw;
+    }
+}
+
+void ArquivoTexto::falha(const QString &erro)
+{
+    Registra_Recusa(acao_, erro);
+    throw EArquivo(erro);
 }
 
 void ArquivoTexto::Cria(const QString &caminhoWindows)
@@ -90,7 +105,7 @@ void ArquivoTexto::Escreve_Linha(const QString &linha)
     const QByteArray bytes = Para_Ansi(linha) + "\r\n";
     if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), arquivo_)
         != static_cast<size_t>(bytes.size()))
-        throw EArquivo(erroDoSistema());
+        falha(erroDoSistema());
 }
 
 void ArquivoTexto::Fecha()
@@ -100,5 +115,7 @@ void ArquivoTexto::Fecha()
     std::FILE *arquivo = arquivo_;
     arquivo_ = nullptr;
     if (std::fclose(arquivo) != 0)
-        throw EArquivo(erroDoSistema());
+        falha(erroDoSistema());
+    // Only now is the file on disk whole (a full disk shows first when the buffer goes out).
+    diario().Evento(acao_);
 }

@@ -10,7 +10,8 @@ QString De_Ansi(const QByteArray &bytes);
 
 // A text file written line by line in the ANSI code page, each line ended by CR LF, as the
 // suite's Windows programs write them. Paths are Windows paths (see Caminho_Local).
-// Every failure raises EArquivo with the system's message.
+// Every failure raises EArquivo with the system's message. The run's journal names the file
+// once it is closed, written whole, or the failure that stopped it.
 class ArquivoTexto
 {
 public:
@@ -27,7 +28,9 @@ public:
 
 private:
     void abre(const QString &caminhoWindows, bool acrescenta, const QString &acao);
+    [[noreturn]] void falha(const QString &erro);
     std::FILE *arquivo_ = nullptr;
+    QString acao_; // what the journal says of this file
     // Opened while a plan was recorded: nothing is written.
     bool planejado_ = false;
 };

@@ -28,7 +28,9 @@ Diario &diario()
 
 QString Linha_Diario(const QString &texto)
 {
+    // The backslash first: a text holding a backslash and an n never reads as a line break.
     QString linha = texto;
+    linha.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     linha.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     linha.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return linha;
@@ -52,6 +54,7 @@ void Diario::Abre(const Cabecalho_Diario &c)
         return;
     }
     relogio_.start();
+    dia_ = c.inicio.date();
     escreve(QStringLiteral("Diário da atualização da base de dados"));
     escreve(QStringLiteral("Programa: ") + c.programa);
     escreve(QStringLiteral("Release: ") + c.release);
@@ -84,8 +87,14 @@ void Diario::escreve(const QString &linha)
 
 void Diario::Evento(const QString &texto)
 {
-    if (Aberto())
-        escreve(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz ")) + contexto() + texto);
+    if (Aberto()) {
+        // The time of day alone while the run stays on the day it started; a run that
+        // crosses midnight writes the date too.
+        const QDateTime agora = QDateTime::currentDateTime();
+        escreve(agora.toString(agora.date() == dia_ ? QStringLiteral("hh:mm:ss.zzz ")
+                                                    : QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "))
+                + contexto() + texto);
+    }
 }
 
 QString Diario::contexto() const

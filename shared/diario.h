@@ -60,10 +60,11 @@ private:
     QString fase_;
     int passo_ = 0;
     QElapsedTimer relogio_;
+    QDate dia_; // of the run's start
 };
 
 // The journal of this process.
 Diario &diario();
 
-// A text on one line of the journal: line breaks written as \r and \n.
+// A text on one line of the journal: a backslash written as \\, line breaks as \r and \n.
 QString Linha_Diario(const QString &texto);

@@ -6,9 +6,16 @@
 
 #include <QString>
 
-// A file operation of the tool (delete, rename, open for writing), the same on every
-// platform: while a plan is recorded it only goes into the plan; otherwise it is done and
-// goes into the run's journal, done or refused with the system's message.
+// The journal's line of a file operation the system refused, with the system's message.
+inline void Registra_Recusa(const QString &acao, const QString &erro)
+{
+    diario().Evento(acao + QStringLiteral(": recusado: ") + erro);
+}
+
+// A file operation of the tool (delete, rename), the same on every platform: while a plan is
+// recorded it only goes into the plan; otherwise it is done and goes into the run's journal,
+// done or refused with the system's message. A text file written is journalled by
+// ArquivoTexto once closed.
 template <typename Operacao>
 void Opera_Arquivo(const QString &acao, Operacao &&operacao)
 {
@@ -17,7 +24,7 @@ void Opera_Arquivo(const QString &acao, Operacao &&operacao)
     try {
         operacao();
     } catch (const EArquivo &e) {
-        diario().Evento(acao + QStringLiteral(": recusado: ") + e.Message());
+        Registra_Recusa(acao, e.Message());
         throw;
     }
     diario().Evento(acao);

@@ -19,7 +19,8 @@ public:
     // Blocks (true) or releases (false) keyboard and mouse for the whole display, where
     // the windowing system allows it.
     virtual void BlockInput(bool bloquear);
-    // Ends a process and all its descendants at once.
+    // Ends a process and all its descendants at once. False, ending nothing, when the process
+    // is not there, or is this program or one it runs under.
     virtual bool Encerra_Processo(pid_t pid);
 };
 

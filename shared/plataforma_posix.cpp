@@ -147,6 +147,21 @@ void Plataforma::BlockInput(bool bloquear)
 
 namespace {
 
+// The parent of a process, from /proc; 0 when the process is gone.
+pid_t paiDe(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray linha = stat.readAll();
+    // The command name may hold blanks and parentheses: fields follow the last ')'.
+    const qsizetype fim = linha.lastIndexOf(')');
+    if (fim < 0)
+        return 0;
+    const QList<QByteArray> campos = linha.mid(fim + 2).split(' ');
+    return campos.size() > 1 ? campos.at(1).toInt() : 0;
+}
+
 QList<pid_t> filhosDe(pid_t pai)
 {
     QList<pid_t> filhos;
@@ -154,28 +169,27 @@ QList<pid_t> filhosDe(pid_t pai)
     for (const QString &nome : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numero = false;
         const pid_t pid = nome.toInt(&numero);
-        if (!numero)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray linha = stat.readAll();
-        // The command name may hold blanks and parentheses: fields follow the last ')'.
-        const qsizetype fim = linha.lastIndexOf(')');
-        if (fim < 0)
-            continue;
-        const QList<QByteArray> campos = linha.mid(fim + 2).split(' ');
-        if (campos.size() > 1 && campos.at(1).toInt() == pai)
+        if (numero && paiDe(pid) == pai)
             filhos.append(pid);
     }
     return filhos;
+}
+
+// This process and every process it descends from, up to the first.
+QList<pid_t> linhagemPropria()
+{
+    QList<pid_t> linhagem;
+    for (pid_t p = ::getpid(); p > 0 && !linhagem.contains(p); p = paiDe(p))
+        linhagem.append(p);
+    return linhagem;
 }
 
 } // namespace
 
 bool Plataforma::Encerra_Processo(pid_t pid)
 {
-    if (pid <= 0)
+    // The tool never ends itself nor what it runs under; any other tree cannot hold them.
+    if (pid <= 0 || linhagemPropria().contains(pid))
         return false;
     // Stop the parent first so it spawns nothing new, then end the whole tree.
     if (::kill(pid, SIGSTOP) != 0)

@@ -227,6 +227,17 @@ void TstClienteServidor::respostas_data()
     QTest::newRow("object without type last")
         << QByteArray("{\"result\":[[{\"a\":1}]]}") << 200 << QByteArray("[{\"a\":1}]")
         << QString() << antes;
+    QTest::newRow("type not the first member of the last object: an ordinary result")
+        << QByteArray("{\"result\":[[{\"id\":1,\"type\":\"Outra\"}]]}") << 200
+        << QByteArray("[{\"id\":1,\"type\":\"Outra\"}]") << QString() << antes;
+    QTest::newRow("value object last, written with blanks")
+        << QByteArray("{ \"result\" : [ [ 5 ,\r\n\t{ \"type\" : \"Vob.TVob\", \"fields\" : "
+                      "{ \"Pasta_Backup\" : \"E:^B\" } } ] ] }")
+        << 200 << QByteArray("[5,{\"type\":\"Vob.TVob\",\"fields\":{\"Pasta_Backup\":\"E:^B\"}}]")
+        << QString() << u"E:^B"_s;
+    QTest::newRow("brackets, braces and commas inside texts before the value object")
+        << "{\"result\":[[\"a],\\\"{\",{\"b\":\"}]\"}," + vob + "],[2]]}" << 200
+        << "[\"a],\\\"{\",{\"b\":\"}]\"}," + vob + "]" << QString() << u"E:^B"_s;
     QTest::newRow("the first member as written counts, not the first by name")
         << QByteArray("{\"result\":[[1]],\"aviso\":0}") << 200 << QByteArray("[1]") << QString()
         << antes;

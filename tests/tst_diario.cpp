@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(eventos(),
                  (QStringList{
                      QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
-                     fase.arg(3) + QStringLiteral("comando: update PRM_GER set PST_BKP = 'E:\\Dez'"),
+                     fase.arg(3) + QStringLiteral("comando: update PRM_GER set PST_BKP = 'E:\\\\Dez'"),
                      fase.arg(3) + QStringLiteral("executado em N ms, 1 linhas afetadas"),
                      fase.arg(7) + QStringLiteral("comando: update TABELA_QUE_NAO_HA set X = 1"),
                      fase.arg(7) + QStringLiteral("recusado em N ms: ") + Linha_Diario(mensagem),
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY2(versao > 0, qPrintable(linhas.join(QLatin1Char('\n'))));
         QCOMPARE(linhas.at(versao + 2), QStringLiteral("versão dos dados gravada: 215"));
         for (const QString &nome : Arquivos_Backup)
-            QVERIFY2(linhas.contains(QStringLiteral("grava o arquivo C:\\Quelvani\\Dados\\") + nome),
+            QVERIFY2(linhas.contains(QStringLiteral("grava o arquivo C:\\\\Quelvani\\\\Dados\\\\") + nome),
                      qPrintable(nome));
         QCOMPARE(linhas.constLast(), QStringLiteral("resultado: sucesso"));
     }
@@ -176,6 +176,63 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("QUELVANI")});
     }
 
+    void versaoSemScripts_data()
+    {
+        QTest::addColumn<QString>("pastaBackup");
+        QTest::addColumn<QString>("bloqueado"); // a file of the scripts that goes to a full disk
+        QTest::addColumn<QStringList>("esperados"); // the journal from the version stamp on
+
+        const QString dados = QStringLiteral("C:\\\\Quelvani\\\\Dados\\\\");
+        const QString prmGer = QStringLiteral("comando: select PST_BKP from PRM_GER");
+        const QString fim = QStringLiteral("resultado: versão dos dados gravada, scripts de backup não gravados");
+        QTest::newRow("a quote in PST_BKP: no file written")
+            << QStringLiteral("E:\\Dez\"x") << QString()
+            << QStringList{QStringLiteral("versão dos dados gravada: 215"),
+                           prmGer, QStringLiteral("executado em N ms"),
+                           QStringLiteral("scripts de backup não gravados: \\r\\n\\r\\nCaractere inválido em "
+                                          "pasta de backup: E:\\\\Dez\"x\\\\Quelvani\\\\"),
+                           fim};
+        QTest::newRow("a full disk on the third file: named only as refused")
+            << QStringLiteral("D:\\Copias") << QStringLiteral("1-Manha.bat")
+            << QStringList{QStringLiteral("versão dos dados gravada: 215"), prmGer,
+                           QStringLiteral("executado em N ms"),
+                           QStringLiteral("grava o arquivo ") + dados + QStringLiteral("Parametros"),
+                           QStringLiteral("grava o arquivo ") + dados + QStringLiteral("0-Backup.bat"),
+                           QStringLiteral("grava o arquivo ") + dados
+                               + QStringLiteral("1-Manha.bat: recusado: No space left on device"),
+                           QStringLiteral("scripts de backup não gravados: 1-Manha.bat\\r\\n\\r\\n"
+                                          "No space left on device"),
+                           fim};
+    }
+
+    // The generator's failure after the version stamp: its dialog, then the run's closing
+    // steps, and a journal that says what was really left behind.
+    void versaoSemScripts()
+    {
+        QFETCH(QString, pastaBackup);
+        QFETCH(QString, bloqueado);
+        QFETCH(QStringList, esperados);
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("update PRM_GER set PST_BKP = '%1'").arg(pastaBackup));
+        if (!bloqueado.isEmpty())
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"),
+                                instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/") + bloqueado)));
+        Valida_Versao = true;
+        Atualizador motor(releaseFase18({}), *instalacao->modulo);
+        DialogosGravados dialogos;
+        motor.Executa(QStringLiteral("215"));
+
+        QVERIFY(Terminacao_Pedida);
+        QCOMPARE(dialogos.Pedidos().size(), 2);
+        QVERIFY(dialogos.Pedidos().first().texto.startsWith(QStringLiteral("BACKUP/RESTORE\r\n")));
+        QCOMPARE(dialogos.Pedidos().last().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B034E"));
+        const QStringList linhas = eventos();
+        const qsizetype versao = linhas.indexOf(esperados.constFirst());
+        QVERIFY2(versao > 0, qPrintable(linhas.join(QLatin1Char('\n'))));
+        QCOMPARE(linhas.mid(versao), esperados);
+    }
+
     void arquivosExcluidosERenomeados()
     {
         const QString dados = instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/"));
@@ -190,17 +247,50 @@ private Q_SLOTS:
                                                             QStringLiteral("C:\\Quelvani\\Dados\\d.txt")));
         ArquivoTexto relatorio;
         relatorio.Acrescenta(QStringLiteral("C:\\Quelvani\\Dados\\r.txt"));
+        relatorio.Escreve_Linha(QStringLiteral("linha"));
+        relatorio.Fecha();
         diario().Fecha();
         // Nothing is journalled between runs.
         Exclui_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\c.txt"));
 
         QCOMPARE(eventos(),
                  (QStringList{
-                     QStringLiteral("exclui o arquivo C:\\Quelvani\\Dados\\a.txt"),
-                     QStringLiteral("renomeia o arquivo C:\\Quelvani\\Dados\\b.txt para C:\\Quelvani\\Dados\\d.txt"),
-                     QStringLiteral("renomeia o arquivo C:\\Quelvani\\Dados\\c.txt para C:\\Quelvani\\Dados\\d.txt: recusado: File exists"),
-                     QStringLiteral("acrescenta linhas ao arquivo C:\\Quelvani\\Dados\\r.txt"),
+                     QStringLiteral("exclui o arquivo C:\\\\Quelvani\\\\Dados\\\\a.txt"),
+                     QStringLiteral("renomeia o arquivo C:\\\\Quelvani\\\\Dados\\\\b.txt para C:\\\\Quelvani\\\\Dados\\\\d.txt"),
+                     QStringLiteral("renomeia o arquivo C:\\\\Quelvani\\\\Dados\\\\c.txt para C:\\\\Quelvani\\\\Dados\\\\d.txt: recusado: File exists"),
+                     QStringLiteral("acrescenta linhas ao arquivo C:\\\\Quelvani\\\\Dados\\\\r.txt"),
                  }));
+    }
+
+    // Every line reads back as one text only: a statement holding a line break and one
+    // holding a backslash before an n are told apart.
+    void textosSemAmbiguidade()
+    {
+        diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()});
+        for (const QString &sql : {QStringLiteral("update PRM_GER set PST_BKP = 'C:\\novo'"),
+                                   QStringLiteral("update PRM_GER set PST_BKP = 'C:\novo'"),
+                                   QStringLiteral("update PRM_GER set PST_BKP = '\\\\srv\r\n'")})
+            diario().Inicio_Comando(sql, sql);
+        diario().Fecha();
+        QCOMPARE(eventos(),
+                 (QStringList{QStringLiteral("comando: update PRM_GER set PST_BKP = 'C:\\\\novo'"),
+                              QStringLiteral("comando: update PRM_GER set PST_BKP = 'C:\\novo'"),
+                              QStringLiteral("comando: update PRM_GER set PST_BKP = '\\\\\\\\srv\\r\\n'")}));
+    }
+
+    // A run that crosses midnight dates its events from then on.
+    void execucaoQueAtravessaAMeiaNoite()
+    {
+        const QDateTime agora = QDateTime::currentDateTime();
+        diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, agora.addDays(-1)});
+        diario().Evento(QStringLiteral("depois da meia-noite"));
+        diario().Fecha();
+        const QStringList linhas = Le_Diario(instalacao->raiz.path()).eventos;
+        QCOMPARE(linhas, QStringList{QStringLiteral("depois da meia-noite")});
+        QFile arquivo(diario().Caminho());
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QString ultima = QString::fromUtf8(arquivo.readAll()).trimmed().section(QStringLiteral("\r\n"), -1);
+        QVERIFY2(ultima.startsWith(agora.date().toString(QStringLiteral("yyyy-MM-dd "))), qPrintable(ultima));
     }
 
     void pastaQueNaoSeGrava_data()

@@ -48,9 +48,8 @@ QString sequencia(const QString &s)
 }
 QStringList excluiPK(const QString &t)
 {
-    return {constraints(t) + QStringLiteral(" and CONSTRAINT_NAME = '%1_PK'").arg(t),
-            QStringLiteral("alter table %1 drop constraint %1_PK ").arg(t),
-            QStringLiteral("select INDEX_NAME from USER_INDEXES where TABLE_NAME = '%1' and INDEX_NAME = '%1_PK'").arg(t)};
+    return {QStringLiteral("alter table %1 drop constraint %1_PK ").arg(t),
+            QStringLiteral("select INDEX_NAME from USER_INDEXES where TABLE_NAME = '%1'").arg(t)};
 }
 QString criaPK(const QString &t, const QString &k)
 {
@@ -155,6 +154,13 @@ private Q_SLOTS:
                 + QStringList{tabela("ETQ_ANT"), "rename ETQ_ANT to ETQ_NOV", tabela("ETQ_NOV"),
                               criaPK("ETQ_NOV", "COD")})
             << chave("etq_nov") + "; select cod, nom from etq_nov" << "etq_nov_pk\n1|a" << false;
+        QTest::newRow("01 table without its key fails and keeps its name")
+            << 1 << 1
+            << QStringLiteral("create table etq_ant (cod numeric(5) not null, nom varchar(10)); "
+                              "insert into etq_ant values (1, 'a');")
+            << QStringList{"ETQ_ANT", "ETQ_NOV", "COD"}
+            << QStringList{constraints("ETQ_ANT"), "alter table ETQ_ANT drop constraint ETQ_ANT_PK "}
+            << "select to_regclass('etq_nov') is null; select cod, nom from etq_ant" << "t\n1|a" << true;
         QTest::newRow("01 empty entry: checks only")
             << 1 << 1 << QString() << QStringList()
             << QStringList{constraints(""), tabela(""), tabela("")}

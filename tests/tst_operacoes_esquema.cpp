@@ -38,14 +38,6 @@ private Q_SLOTS:
         QTest::newRow("Existe_Sequencia")
             << Sql_Existe_Sequencia(QStringLiteral("SEQ_ROM"))
             << QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES where SEQUENCE_NAME = 'SEQ_ROM'");
-        QTest::newRow("key constraint by name")
-            << Sql_Existe_Constraint_PK(QStringLiteral("ROM"))
-            << QStringLiteral("select CONSTRAINT_NAME from USER_CONSTRAINTS where TABLE_NAME = 'ROM'"
-                              " and CONSTRAINT_NAME = 'ROM_PK'");
-        QTest::newRow("key index by name")
-            << Sql_Existe_Indice_PK(QStringLiteral("ROM"))
-            << QStringLiteral("select INDEX_NAME from USER_INDEXES where TABLE_NAME = 'ROM'"
-                              " and INDEX_NAME = 'ROM_PK'");
         QTest::newRow("Cria_Tabela")
             << Sql_Cria_Tabela(QStringLiteral("TST"), QStringLiteral("COD number(5), NME varchar2(40)"))
             << QStringLiteral("create table TST (COD number(5), NME varchar2(40))");
@@ -139,36 +131,53 @@ private Q_SLOTS:
     void excluiPK_data()
     {
         QTest::addColumn<QString>("criacao");
-        QTest::newRow("only not-null constraints, no key")
-            << QStringLiteral("create table TST (COD numeric(3) not null)");
-        QTest::newRow("key") << QStringLiteral("create table TST (COD numeric(3),"
-                                               " constraint TST_PK primary key (COD))");
-        QTest::newRow("key plus another index")
+        QTest::addColumn<QStringList>("enviadas");
+        QTest::addColumn<bool>("falha");
+        QTest::addColumn<QString>("restam"); // relations left whose names start with tst_
+
+        const QString exclui = QStringLiteral("alter table TST drop constraint TST_PK ");
+        const QString indices = QStringLiteral("select INDEX_NAME from USER_INDEXES where TABLE_NAME = 'TST'");
+        QTest::newRow("key: dropped with its index")
+            << QStringLiteral("create table TST (COD numeric(3), constraint TST_PK primary key (COD))")
+            << QStringList{exclui, indices} << false << QStringLiteral("tst");
+        QTest::newRow("key plus another index: the key's index is gone, drop index fails")
             << QStringLiteral("create table TST (COD numeric(3), NME varchar(20),"
                               " constraint TST_PK primary key (COD));"
-                              " create index TST_NME on TST (NME)");
-        QTest::newRow("index named like the key, no key")
-            << QStringLiteral("create table TST (COD numeric(3)); create unique index TST_PK on TST (COD)");
+                              " create index TST_NME on TST (NME)")
+            << QStringList{exclui, indices, QStringLiteral("drop index TST_PK ")} << true
+            << QStringLiteral("tst,tst_nme");
+        QTest::newRow("only not-null constraints: fails on the key")
+            << QStringLiteral("create table TST (COD numeric(3) not null)") << QStringList{exclui} << true
+            << QStringLiteral("tst");
+        QTest::newRow("index named like the key, no key: fails on the key")
+            << QStringLiteral("create table TST (COD numeric(3)); create unique index TST_PK on TST (COD)")
+            << QStringList{exclui} << true << QStringLiteral("tst,tst_pk");
     }
 
     void excluiPK()
     {
         QFETCH(QString, criacao);
+        QFETCH(QStringList, enviadas);
+        QFETCH(bool, falha);
+        QFETCH(QString, restam);
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(criacao);
         Tdm modulo;
+        QStringList obtidas;
+        modulo.Ao_Enviar = [&obtidas](const QString &sql) { obtidas << sql; };
         Operacoes_Esquema esquema(modulo);
-        esquema.Exclui_PK(QStringLiteral("TST"));
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from pg_constraint where conname = 'tst_pk'")),
-                 QStringLiteral("0"));
-        QCOMPARE(base.Sql(QStringLiteral("select count(*) from pg_class where relname = 'tst_pk'")),
-                 QStringLiteral("0"));
-        // Other indexes stay, and the key can be created again under its name.
-        if (criacao.contains(QStringLiteral("TST_NME")))
-            QCOMPARE(base.Sql(QStringLiteral("select count(*) from pg_class where relname = 'tst_nme'")),
-                     QStringLiteral("1"));
-        esquema.Cria_PK(QStringLiteral("TST"), QStringLiteral("COD"));
-        QVERIFY(esquema.Existe_Constraint(QStringLiteral("TST")));
+        bool falhou = false;
+        try {
+            esquema.Exclui_PK(QStringLiteral("TST"));
+        } catch (const EBancoDados &e) {
+            falhou = true;
+            QVERIFY2(e.Message().contains(QStringLiteral("tst_pk")), qPrintable(e.Message()));
+        }
+        QCOMPARE(obtidas, enviadas);
+        QCOMPARE(falhou, falha);
+        QCOMPARE(base.Sql(QStringLiteral("select string_agg(relname, ',' order by relname) from pg_class"
+                                         " where relname like 'tst%'")),
+                 restam);
     }
 
     void comandosNoServidor()

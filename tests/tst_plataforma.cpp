@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -372,7 +374,46 @@ private Q_SLOTS:
         QVERIFY(!plataforma().Encerra_Processo(pid));
         QVERIFY(!plataforma().Encerra_Processo(0));
     }
+
+    void naoEncerraQuemARoda_data()
+    {
+        QTest::addColumn<QString>("alvo");
+        QTest::newRow("itself") << QStringLiteral("0");
+        QTest::newRow("the shell it runs under") << QStringLiteral("$$");
+        QTest::newRow("the shell that started that one") << QStringLiteral("$1");
+    }
+
+    // This program, under two shells of the test's own, asked to end its own tree or one
+    // it runs under: nothing is ended, and it says so.
+    void naoEncerraQuemARoda()
+    {
+        QFETCH(QString, alvo);
+        QProcess processo;
+        processo.start(QStringLiteral("sh"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("sh -c '\"$0\" --encerra %1; sleep 300' \"$0\" $$; sleep 300").arg(alvo),
+                        QCoreApplication::applicationFilePath()});
+        QVERIFY(processo.waitForStarted());
+        QVERIFY2(processo.waitForReadyRead(10000), processo.readAllStandardError().constData());
+        QCOMPARE(processo.readLine().trimmed(), QByteArray("0"));
+        QCOMPARE(processo.state(), QProcess::Running);
+        // The test runs under neither shell: it ends them.
+        QVERIFY(plataforma().Encerra_Processo(static_cast<pid_t>(processo.processId())));
+        QVERIFY(processo.waitForFinished(5000));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestePlataforma)
+// Besides the tests, the program that tries to end a tree: --encerra <pid>, 0 for itself.
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--encerra") == 0) {
+        const pid_t alvo = static_cast<pid_t>(QByteArray(argv[2]).toInt());
+        std::printf("%d\n", plataforma().Encerra_Processo(alvo > 0 ? alvo : ::getpid()) ? 1 : 0);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestePlataforma teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_plataforma.moc"

@@ -315,7 +315,7 @@ private Q_SLOTS:
                                        .arg(QStringLiteral("'") + Nome_Computador().toLower() + QStringLiteral("'")));
         Tfrm_Usu_Log tela(*modulo);
         mostra(tela);
-        QCOMPARE(tela.dtsrc_Dis->Usuarios().first().PID, qint64(arvore.Pai()));
+        QCOMPARE(tela.dtsrc_Dis->Usuarios().first().PID.value_or(0), qint64(arvore.Pai()));
 
         QTest::keyClick(tela.dbgrd, Qt::Key_F8);
         arvore.Recolhe();
@@ -358,6 +358,57 @@ private Q_SLOTS:
         QVERIFY(tela.isVisible());
         QCOMPARE(tela.dtsrc_Dis->rowCount(), 2);
         QVERIFY(Existe_Usu_Log);
+    }
+
+    // A reload that fails empties the list: F8 then ends no process and deletes no record
+    // read before, even once the table is back.
+    void recargaQueFalhaEsvaziaALista()
+    {
+        Arvore_Processos arvore;
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("delete from USU_LOG; insert into USU_LOG (PID, USU, CPU, TRS) values (%1, 'JOAO', '%2', 9)")
+                     .arg(arvore.Pai())
+                     .arg(Nome_Computador()));
+        DialogosGravados dialogos;
+        Tfrm_Usu_Log tela(*modulo);
+        mostra(tela);
+        base.Sql(QStringLiteral("alter table USU_LOG rename to USU_LOG_X"));
+        QTest::keyClick(tela.dbgrd, Qt::Key_F5);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().tipo, TipoDialogo::Erro);
+        QCOMPARE(tela.dtsrc_Dis->rowCount(), 0);
+        QVERIFY(tela.isVisible());
+
+        base.Sql(QStringLiteral("alter table USU_LOG_X rename to USU_LOG"));
+        QTest::keyClick(tela.dbgrd, Qt::Key_F8);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QVERIFY(Processo_Vivo(arvore.Pai()));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_LOG")), QStringLiteral("1"));
+    }
+
+    // A record without PID names no process: F8 says so in the error box and leaves the
+    // record, the list and every process as they were.
+    void registroSemPid()
+    {
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(QStringLiteral("alter table USU_LOG drop constraint USU_LOG_PK; "
+                                "alter table USU_LOG alter column PID drop not null; "
+                                "delete from USU_LOG; "
+                                "insert into USU_LOG (PID, USU, CPU, TRS) values (null, 'JOAO', '%1', 9)")
+                     .arg(Nome_Computador()));
+        DialogosGravados dialogos;
+        Tfrm_Usu_Log tela(*modulo);
+        mostra(tela);
+        QCOMPARE(naGrade(tela), QStringList{QStringLiteral("|JOAO|") + Nome_Computador() + QStringLiteral("|9|")});
+        QTest::keyClick(tela.dbgrd, Qt::Key_F8);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().tipo, TipoDialogo::Erro);
+        QCOMPARE(dialogos.Pedidos().first().texto,
+                 QStringLiteral("Registro sem PID: não é possível desconectar o usuário JOAO (%1).")
+                     .arg(Nome_Computador()));
+        QCOMPARE(base.Sql(QStringLiteral("select count(*) from USU_LOG")), QStringLiteral("1"));
+        QCOMPARE(tela.dtsrc_Dis->rowCount(), 1);
+        QVERIFY(tela.isVisible());
     }
 
     void fechamento_data()

@@ -205,6 +205,7 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
         Mensagem(274, quebra + lbl_Atu_ + quebra + quebra + QStringLiteral("i = ") + Num_Err + quebra
                           + quebra + lbl_Avi_);
     } else {
+        QString resultado = QStringLiteral("resultado: sucesso");
         if (Valida_Versao) {
             // An empty text would store a version no later start-up can read.
             if (textoVersaoFutura.trimmed().isEmpty())
@@ -212,11 +213,19 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
             Consulta &q = dm_.fdqry_Atualiza;
             Executa_Comando(q, Sql_Grava_Versao(textoVersaoFutura));
             diario().Evento(QStringLiteral("versão dos dados gravada: ") + textoVersaoFutura);
-            if (!Acesso_Suporte)
-                Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa));
+            if (!Acesso_Suporte) {
+                // The generator has shown its own dialog and ends the program; the run goes
+                // on to its closing steps, but its journal says what it really left behind.
+                if (const auto erro =
+                        Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa))) {
+                    diario().Evento(QStringLiteral("scripts de backup não gravados: ") + *erro);
+                    resultado = QStringLiteral(
+                        "resultado: versão dos dados gravada, scripts de backup não gravados");
+                }
+            }
         }
         gg_Tot_.setProgress(100);
-        diario().Evento(QStringLiteral("resultado: sucesso"));
+        diario().Evento(resultado);
         Define_lbl_Avi(Aviso_Sem_Erros);
         Mensagem(270, QString());
     }

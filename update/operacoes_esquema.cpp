@@ -71,12 +71,11 @@ void Operacoes_Esquema::Cria_PK(const QString &tabela, const QString &chave)
 
 void Operacoes_Esquema::Exclui_PK(const QString &tabela)
 {
-    // Only what exists is dropped: a table whose constraints are all not-null ones has no
-    // T_PK, and the database may drop the key's index together with the key while the
-    // table keeps other indexes.
-    if (temLinha(Sql_Existe_Constraint_PK(tabela), QStringLiteral("a constraint %1_PK").arg(tabela)))
-        Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
-    if (temLinha(Sql_Existe_Indice_PK(tabela), QStringLiteral("o índice %1_PK").arg(tabela)))
+    // The key is dropped without looking first: a table without T_PK makes this fail, so a
+    // release written against another schema stops here instead of going on quietly. The
+    // index check is for any index of the table, as the key's own may have gone with it.
+    Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
+    if (Existe_Indice(tabela))
         Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Indice_PK(tabela));
 }
 

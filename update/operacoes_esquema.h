@@ -24,7 +24,7 @@ public:
     void Exclui_Tabela(const QString &tabela);
     void Renomeia_Tabela(const QString &tabela, const QString &novoNome);
     void Cria_PK(const QString &tabela, const QString &chave);
-    // Drops the key T_PK when the table has it, and its index when one of that name is left.
+    // Drops the key T_PK, then the index T_PK when the table has any index left.
     void Exclui_PK(const QString &tabela);
     void Exclui_Sequencia(const QString &sequencia);
     void Renomeia_Sequencia(const QString &sequencia, const QString &novoNome);

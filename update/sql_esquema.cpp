@@ -30,18 +30,6 @@ QString Sql_Existe_Sequencia(const QString &sequencia)
            + QuotedStr(sequencia);
 }
 
-QString Sql_Existe_Constraint_PK(const QString &tabela)
-{
-    return Sql_Existe_Constraint(tabela) + QStringLiteral(" and CONSTRAINT_NAME = ")
-           + QuotedStr(tabela + QStringLiteral("_PK"));
-}
-
-QString Sql_Existe_Indice_PK(const QString &tabela)
-{
-    return Sql_Existe_Indice(tabela) + QStringLiteral(" and INDEX_NAME = ")
-           + QuotedStr(tabela + QStringLiteral("_PK"));
-}
-
 QString Sql_Cria_Tabela(const QString &tabela, const QString &definicoes)
 {
     return QStringLiteral("create table ") + tabela + QStringLiteral(" (") + definicoes

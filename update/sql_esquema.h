@@ -10,9 +10,6 @@ QString Sql_Existe_Campo(const QString &tabela);
 QString Sql_Existe_Constraint(const QString &tabela);
 QString Sql_Existe_Indice(const QString &tabela);
 QString Sql_Existe_Sequencia(const QString &sequencia);
-// The primary-key constraint (T_PK) and its index of the same name, by name.
-QString Sql_Existe_Constraint_PK(const QString &tabela);
-QString Sql_Existe_Indice_PK(const QString &tabela);
 
 QString Sql_Cria_Tabela(const QString &tabela, const QString &definicoes);
 QString Sql_Exclui_Tabela(const QString &tabela);

@@ -101,27 +101,79 @@ struct Processo {
     ULONGLONG criacao;
 };
 
+std::optional<ULONGLONG> criacaoDe(HANDLE h)
+{
+    FILETIME criacao{}, fim{}, nucleo{}, usuario{};
+    if (!GetProcessTimes(h, &criacao, &fim, &nucleo, &usuario))
+        return std::nullopt;
+    return (static_cast<ULONGLONG>(criacao.dwHighDateTime) << 32) | criacao.dwLowDateTime;
+}
+
 std::optional<Processo> abreProcesso(DWORD pid)
 {
     Handle h(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
                          FALSE, pid));
     if (!h)
         return std::nullopt;
-    FILETIME criacao{}, fim{}, nucleo{}, usuario{};
-    if (!GetProcessTimes(h.get(), &criacao, &fim, &nucleo, &usuario))
+    const std::optional<ULONGLONG> criacao = criacaoDe(h.get());
+    if (!criacao)
         return std::nullopt;
-    const ULONGLONG instante = (static_cast<ULONGLONG>(criacao.dwHighDateTime) << 32)
-                               | criacao.dwLowDateTime;
-    return Processo{pid, std::move(h), instante};
+    return Processo{pid, std::move(h), *criacao};
 }
 
 bool terminou(const Processo &p) { return WaitForSingleObject(p.handle.get(), 0) == WAIT_OBJECT_0; }
+
+// Every process of a snapshot with the identifier of its parent; empty when none is taken.
+std::vector<std::pair<DWORD, DWORD>> processosComPais()
+{
+    std::vector<std::pair<DWORD, DWORD>> processos;
+    Handle foto(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (foto.get() == INVALID_HANDLE_VALUE) {
+        foto.release();
+        return processos;
+    }
+    PROCESSENTRY32W entrada{};
+    entrada.dwSize = sizeof(entrada);
+    for (BOOL ha = Process32FirstW(foto.get(), &entrada); ha;
+         ha = Process32NextW(foto.get(), &entrada))
+        processos.emplace_back(entrada.th32ProcessID, entrada.th32ParentProcessID);
+    return processos;
+}
+
+// This process and the processes it descends from. A parent identifier names a parent
+// only while that process started before its child; the chain ends where it no longer does.
+std::vector<DWORD> linhagemPropria()
+{
+    const std::vector<std::pair<DWORD, DWORD>> processos = processosComPais();
+    std::vector<DWORD> linhagem{GetCurrentProcessId()};
+    std::optional<ULONGLONG> criacaoFilho = criacaoDe(GetCurrentProcess());
+    for (;;) {
+        DWORD pai = 0;
+        for (const auto &[pid, paiDoPid] : processos)
+            if (pid == linhagem.back())
+                pai = paiDoPid;
+        if (pai == 0 || std::find(linhagem.begin(), linhagem.end(), pai) != linhagem.end())
+            break;
+        // One that cannot even be queried is kept, as an ancestor: it could not be ended anyway.
+        Handle h(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pai));
+        const std::optional<ULONGLONG> criacao = h ? criacaoDe(h.get()) : std::nullopt;
+        if (criacao && criacaoFilho && *criacao > *criacaoFilho)
+            break;
+        linhagem.push_back(pai);
+        if (!criacao)
+            break;
+        criacaoFilho = criacao;
+    }
+    return linhagem;
+}
 
 } // namespace
 
 bool Encerra_Arvore(unsigned long pid)
 {
-    if (pid == 0 || pid == GetCurrentProcessId())
+    // Never this process nor one it runs under.
+    const std::vector<DWORD> propria = linhagemPropria();
+    if (pid == 0 || std::find(propria.begin(), propria.end(), pid) != propria.end())
         return false;
     std::optional<Processo> raiz = abreProcesso(pid);
     if (!raiz || terminou(*raiz))
@@ -134,26 +186,20 @@ bool Encerra_Arvore(unsigned long pid)
     arvore.push_back(std::move(*raiz));
     for (bool novos = true; novos;) {
         novos = false;
-        Handle foto(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-        if (foto.get() == INVALID_HANDLE_VALUE) {
-            foto.release();
-            break;
-        }
-        PROCESSENTRY32W entrada{};
-        entrada.dwSize = sizeof(entrada);
-        for (BOOL ha = Process32FirstW(foto.get(), &entrada); ha;
-             ha = Process32NextW(foto.get(), &entrada)) {
-            bool conhecido = false;
+        for (const auto &[processo, paiDoProcesso] : processosComPais()) {
+            // A parent identifier may be stale: this process and its own stay out whatever
+            // they seem to descend from.
+            bool conhecido = std::find(propria.begin(), propria.end(), processo) != propria.end();
             const Processo *pai = nullptr;
             for (const Processo &p : arvore) {
-                conhecido = conhecido || p.pid == entrada.th32ProcessID;
-                if (p.pid == entrada.th32ParentProcessID)
+                conhecido = conhecido || p.pid == processo;
+                if (p.pid == paiDoProcesso)
                     pai = &p;
             }
             if (conhecido || !pai)
                 continue;
             const ULONGLONG criacaoPai = pai->criacao;
-            std::optional<Processo> filho = abreProcesso(entrada.th32ProcessID);
+            std::optional<Processo> filho = abreProcesso(processo);
             // A process older than the one it names as parent outlived an earlier owner of
             // that identifier: it is not part of the tree.
             if (!filho || filho->criacao < criacaoPai)

@@ -45,7 +45,8 @@ bool Caminho_Unc(const std::wstring &caminho);
 std::wstring Nome_Computador();
 
 // Ends a process and every process it started, and theirs, without a shell. False when the
-// process is not there or could not be ended.
+// process is not there or could not be ended, and for this process or one it runs under:
+// those are never ended.
 bool Encerra_Arvore(unsigned long pid);
 
 // True when the path names an existing file (not a folder).

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // The one run journal under a test's drive C: folder, read back: its header lines and its
-// events without the time of day, every duration written as "N ms". When there is not
-// exactly one journal, the only event says what was found.
+// events without their time (nor their date), every duration written as "N ms". When there
+// is not exactly one journal, the only event says what was found.
 struct DiarioLido {
     QStringList cabecalho;
     QStringList eventos;
@@ -25,7 +25,9 @@ inline DiarioLido Le_Diario(const QString &raiz)
     QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"));
     if (linhas.constLast().isEmpty())
         linhas.removeLast();
-    static const QRegularExpression hora(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
+    // The date comes before the time on the events after midnight.
+    static const QRegularExpression hora(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d )?\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
     static const QRegularExpression duracao(QStringLiteral(" em \\d+ ms"));
     DiarioLido diario;
     for (QString linha : linhas) {

@@ -505,10 +505,10 @@ std::wstring programa()
     return caminho;
 }
 
-HANDLE inicia(int nivel, const std::wstring &pasta)
+// This program again, in one of its helper roles.
+HANDLE iniciaCom(const std::wstring &argumentos)
 {
-    std::wstring linha = L"\"" + programa() + L"\" --arvore " + std::to_wstring(nivel) + L" \""
-                         + pasta + L"\"";
+    std::wstring linha = L"\"" + programa() + L"\" " + argumentos;
     STARTUPINFOW inicio{};
     inicio.cb = sizeof(inicio);
     PROCESS_INFORMATION info{};
@@ -519,12 +519,34 @@ HANDLE inicia(int nivel, const std::wstring &pasta)
     return info.hProcess;
 }
 
+HANDLE inicia(int nivel, const std::wstring &pasta)
+{
+    return iniciaCom(L"--arvore " + std::to_wstring(nivel) + L" \"" + pasta + L"\"");
+}
+
 int membroDaArvore(int nivel, const std::wstring &pasta)
 {
     gravaArquivo(pasta + L"\\" + std::to_wstring(GetCurrentProcessId()) + L".pid", "");
     for (int i = 0; i < nivel; ++i)
         if (HANDLE h = inicia(nivel - 1, pasta))
             CloseHandle(h);
+    Sleep(INFINITE);
+    return 0;
+}
+
+// A chain of processes under the test, each starting the next; the last plays the tool and
+// tries to end the tree of the first (`alvo`, 0 for the first itself), one it runs under.
+int membroDaLinhagem(int nivel, DWORD alvo, const std::wstring &pasta)
+{
+    if (alvo == 0)
+        alvo = GetCurrentProcessId();
+    if (nivel == 0) {
+        gravaArquivo(pasta + L"\\resultado", Encerra_Arvore(alvo) ? "1" : "0");
+        return 0;
+    }
+    if (HANDLE h = iniciaCom(L"--linhagem " + std::to_wstring(nivel - 1) + L" "
+                             + std::to_wstring(alvo) + L" \"" + pasta + L"\""))
+        CloseHandle(h);
     Sleep(INFINITE);
     return 0;
 }
@@ -711,6 +733,28 @@ void saidaPadrao()
     }
 }
 
+// The tool asked to end the tree of its grandparent: nothing is ended, and it says so.
+void naoEncerraQuemARoda()
+{
+    PastaTemporaria pasta;
+    HANDLE primeiro = iniciaCom(L"--linhagem 2 0 \"" + pasta.caminho() + L"\"");
+    VERIFICA(primeiro);
+    if (!primeiro)
+        return;
+    std::string resultado;
+    for (int espera = 0;
+         espera < 300 && (resultado = leArquivo(pasta.caminho() + L"\\resultado")) == "<cannot open>";
+         ++espera)
+        Sleep(100);
+    VERIFICA(resultado == "0");
+    VERIFICA(WaitForSingleObject(primeiro, 0) == WAIT_TIMEOUT);
+    // The test itself runs under neither: it ends the chain.
+    VERIFICA(Encerra_Arvore(GetProcessId(primeiro)));
+    VERIFICA(WaitForSingleObject(primeiro, 10000) == WAIT_OBJECT_0);
+    TerminateProcess(primeiro, 2);
+    CloseHandle(primeiro);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -721,6 +765,8 @@ int wmain(int argc, wchar_t **argv)
         return donoDaTrava(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"--escreve")
         return escreveNaSaida();
+    if (argc == 5 && std::wstring(argv[1]) == L"--linhagem")
+        return membroDaLinhagem(std::stoi(argv[2]), std::stoul(argv[3]), argv[4]);
     if (argc != 2) {
         std::printf("usage: tst_plataforma_win32 <file of common cases>\n");
         return 2;
@@ -744,6 +790,7 @@ int wmain(int argc, wchar_t **argv)
         {"encerraArvore", encerraArvore},
         {"trava", trava},
         {"saidaPadrao", saidaPadrao},
+        {"naoEncerraQuemARoda", naoEncerraQuemARoda},
     };
     for (const auto &t : testes) {
         const int antes = falhas;
