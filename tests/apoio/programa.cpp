@@ -49,13 +49,19 @@ TelaVirtual::~TelaVirtual()
 }
 
 ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &executavel)
+    : ProgramaEmTeste(ambiente, executavel, {}, QStringLiteral("xcb"))
+{
+}
+
+ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &executavel,
+                                 const QStringList &argumentos, const QString &plataformaQt)
 {
     QStringList completo = ambiente;
     completo << QStringLiteral("DISPLAY=") + TelaVirtual::Instancia().Display()
-             << QStringLiteral("QT_QPA_PLATFORM=xcb");
+             << QStringLiteral("QT_QPA_PLATFORM=") + plataformaQt;
     processo_.setEnvironment(completo);
     processo_.setProcessChannelMode(QProcess::MergedChannels);
-    processo_.start(executavel, {});
+    processo_.start(executavel, argumentos);
     if (!processo_.waitForStarted(10000))
         throw std::runtime_error("manutencao did not start");
 }

@@ -28,6 +28,9 @@ class ProgramaEmTeste
 public:
     explicit ProgramaEmTeste(const QStringList &ambiente,
                              const QString &executavel = QStringLiteral(MANUTENCAO_EXECUTAVEL));
+    // Any program with its arguments and Qt platform plugin (a Windows one under Wine).
+    ProgramaEmTeste(const QStringList &ambiente, const QString &executavel,
+                    const QStringList &argumentos, const QString &plataformaQt);
     ~ProgramaEmTeste();
 
     // Id of a visible window whose title matches the pattern, or empty after the timeout.
