@@ -212,6 +212,8 @@ private Q_SLOTS:
         QVERIFY2(!tela.isEmpty(), qPrintable(programa->Saida()));
         captura(tela, QStringLiteral("windows_usuarios_logados.png"));
         programa->Tecla(tela, QStringLiteral("ctrl+Home"));
+        QCOMPARE(programa->Copia_Dialogo(tela),
+                 QStringLiteral("%1\tJOAO\t%2\t9").arg(paiDaqui).arg(wine->Computador().toLower()));
         programa->Tecla(tela, QStringLiteral("F8"));
         QVERIFY(daqui->waitForFinished(20000));
         QTRY_COMPARE_WITH_TIMEOUT(pais(), QList<qint64>{paiOutra}, 20000);
@@ -319,11 +321,11 @@ private Q_SLOTS:
     // The whole plan, as the Linux build prints it.
     void planoComoNoLinux()
     {
-        QProcess linux;
-        linux.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--plano")});
-        QVERIFY(linux.waitForFinished(20000));
+        QProcess programaLinux;
+        programaLinux.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--plano")});
+        QVERIFY(programaLinux.waitForFinished(20000));
         const PrefixoWine::Resultado r = wine->Executa({wine->Programa(), QStringLiteral("--plano")});
-        QCOMPARE(semCr(QString::fromUtf8(r.saida)), QString::fromUtf8(linux.readAllStandardOutput()));
+        QCOMPARE(semCr(QString::fromUtf8(r.saida)), QString::fromUtf8(programaLinux.readAllStandardOutput()));
     }
 };
 

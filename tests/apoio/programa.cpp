@@ -103,6 +103,10 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
 {
     const QStringList clipboard{QStringLiteral("-o"), QStringLiteral("-selection"),
                                 QStringLiteral("clipboard")};
+    // Empty the clipboard first, so that only this copy fills it: under Wine the clipboard
+    // outlives the program that filled it.
+    Executa(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                      QStringLiteral("-i"), QStringLiteral("/dev/null")});
     QElapsedTimer relogio;
     relogio.start();
     Tecla(janela, QStringLiteral("ctrl+c"));

@@ -37,7 +37,7 @@ PrefixoWine::PrefixoWine()
           QStringLiteral("wineboot failed: ") + QString::fromLocal8Bit(inicio.erro));
     // Wine has neither Arial nor Tahoma, the faces the program and Windows' dialogs use:
     // with their metric twin in their place the captions fit as on Windows.
-    for (const QString face : {QStringLiteral("Arial"), QStringLiteral("Tahoma")})
+    for (const QString &face : {QStringLiteral("Arial"), QStringLiteral("Tahoma")})
         Executa({QStringLiteral("reg"), QStringLiteral("add"),
                  QStringLiteral("HKCU\\Software\\Wine\\Fonts\\Replacements"), QStringLiteral("/v"), face,
                  QStringLiteral("/t"), QStringLiteral("REG_SZ"), QStringLiteral("/d"),
