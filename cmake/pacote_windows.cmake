@@ -11,11 +11,16 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QODBCDriverPlugin> DESTINATION sqldrivers)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
-# The runtime of the compiler that built the program and Qt (POSIX threads).
+# The runtime of the compiler that built the program and Qt (POSIX threads): among the
+# compiler's own libraries when cross-compiling, beside the compiler on Windows (MSYS2).
+cmake_path(GET CMAKE_CXX_COMPILER PARENT_PATH pasta_compilador)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                   OUTPUT_VARIABLE caminho OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${caminho}" OR NOT EXISTS "${caminho}")
+  if(NOT IS_ABSOLUTE "${caminho}")
+    set(caminho "${pasta_compilador}/${dll}")
+  endif()
+  if(NOT EXISTS "${caminho}")
     message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
   endif()
   file(REAL_PATH "${caminho}" caminho)

@@ -2,6 +2,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
 #include "apoio/programa.h"
+#include "apoio/reestrutura.h"
 #include "apoio/scripts_backup.h"
 #include "apoio/wine.h"
 
@@ -20,12 +21,6 @@ const QString tituloUsuarios = QStringLiteral("^003 - Usuários Logados$");
 const QString versao214 = QStringLiteral("4D3B0341");
 const QString versao215 = QStringLiteral("4D3B034E");
 
-QString dialogo(const QString &texto)
-{
-    return QStringLiteral("---------------------------\nInformação\n---------------------------\n")
-           + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
-}
-
 // What a Windows dialog copies ends its lines with CR LF.
 QString semCr(QString texto)
 {
@@ -43,18 +38,6 @@ void captura(const QString &janela, const QString &arquivo)
     const QString pasta = qEnvironmentVariable("MANUTENCAO_CAPTURA_WINE");
     if (!pasta.isEmpty())
         Executa(QStringLiteral("import"), {QStringLiteral("-window"), janela, pasta + QLatin1Char('/') + arquivo});
-}
-
-// The files under a folder of C:, with their contents, "NAME:content".
-QStringList arquivosCom(const QString &pasta)
-{
-    QStringList lista;
-    for (const QFileInfo &info : QDir(pasta).entryInfoList(QDir::Files, QDir::Name)) {
-        QFile arquivo(info.filePath());
-        arquivo.open(QIODevice::ReadOnly);
-        lista << info.fileName() + QLatin1Char(':') + QString::fromLatin1(arquivo.readAll());
-    }
-    return lista;
 }
 
 } // namespace
@@ -133,7 +116,7 @@ private Q_SLOTS:
         const QString caixa = programa->Espera_Janela(tituloInformacao, 60000);
         QVERIFY2(!caixa.isEmpty(), qPrintable(programa->Saida()));
         QCOMPARE(semCr(programa->Copia_Dialogo(caixa)),
-                 dialogo(QStringLiteral("Ocorreu um erro desconhecido.\n\n"
+                 Dialogo_Informacao(QStringLiteral("Ocorreu um erro desconhecido.\n\n"
                                         "Contate o suporte técnico da Quelvani para resolver o problema.")));
         programa->Tecla(caixa, QStringLiteral("Return"));
         QCOMPARE(programa->Espera_Fim(20000, tituloForm), 0);
@@ -145,7 +128,7 @@ private Q_SLOTS:
     void releaseQueValidaVersao()
     {
         auto programa = wine->Inicia(QStringLiteral("manutencao_valida_versao"));
-        QCOMPARE(semCr(programa->Executa_Com_F5()), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(semCr(programa->Executa_Com_F5()), Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa->Espera_Fim(), 0);
         QCOMPARE(versaoGravada(), versao215);
         for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i) {
@@ -240,16 +223,7 @@ private Q_SLOTS:
     // finds them, and a rename never replaces a file that has the new name.
     void arquivosDoDriveC()
     {
-        BaseTeste &base = BaseTeste::Instancia();
-        base.Sql(QStringLiteral(
-            "create table cxa_ant (cod numeric(5) not null, nom varchar(20), pso varchar(10), "
-            "constraint cxa_ant_pk primary key (cod)); "
-            "insert into cxa_ant values (1, 'caixa maçã', '12.5'), (2, 'Caixa pera', '7'); "
-            "create sequence seq_cxa_ant start 40; "
-            "create table emb (num numeric(9) not null, obs varchar(10), dsc varchar(30), "
-            "constraint emb_pk primary key (num)); "
-            "insert into emb values (3, 'x', 'Embalagem Antiga'), (57, 'y', 'embalagem antiga'); "
-            "create table velha (x int); create sequence seq_velha;"));
+        BaseTeste::Instancia().Sql(Esquema_Reestrutura);
         const QString rel = wine->Caminho(QStringLiteral("C:\\Quelvani\\Rel"));
         QDir().mkpath(rel);
         for (const auto &[nome, texto] : {std::pair{"apaga.txt", "a"}, {"x.log", "log"}, {"Rel.txt", "r1"},
@@ -263,7 +237,7 @@ private Q_SLOTS:
         const QString texto = semCr(programa->Executa_Com_F5());
         QVERIFY2(texto.contains(QStringLiteral("Operação realizada com sucesso!")), qPrintable(texto));
         QCOMPARE(programa->Espera_Fim(), 0);
-        QCOMPARE(arquivosCom(rel), (QStringList{QStringLiteral("REL2.BAK:antigo"), QStringLiteral("Rel.BAK:r1"),
+        QCOMPARE(Arquivos_Com_Conteudo(rel), (QStringList{QStringLiteral("REL2.BAK:antigo"), QStringLiteral("Rel.BAK:r1"),
                                                 QStringLiteral("rel2.txt:r2"), QStringLiteral("x.log:log")}));
     }
 
@@ -280,11 +254,11 @@ private Q_SLOTS:
 
         auto segundo = wine->Inicia(QStringLiteral("manutencao"));
         QCOMPARE(semCr(segundo->Fecha_Dialogo(tituloInformacao)),
-                 dialogo(QStringLiteral("A atualização da base de dados já está em execução neste computador.")));
+                 Dialogo_Informacao(QStringLiteral("A atualização da base de dados já está em execução neste computador.")));
         QCOMPARE(segundo->Espera_Fim(), 0);
 
         QCOMPARE(semCr(primeiro->Fecha_Dialogo(tituloInformacao, 60000)),
-                 dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+                 Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(primeiro->Espera_Fim(), 0);
         QVERIFY(!QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
     }

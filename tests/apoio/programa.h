@@ -63,5 +63,12 @@ private:
     bool viuVigiada_ = false;
 };
 
+// What a user copies from an information box with the given text: caption, text, button.
+inline QString Dialogo_Informacao(const QString &texto)
+{
+    return QStringLiteral("---------------------------\nInformação\n---------------------------\n")
+           + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
+}
+
 // Runs a helper program, returns its standard output (trimmed).
 QString Executa(const QString &programa, const QStringList &argumentos, int milissegundos = 10000);
