@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStringDecoder>
 
@@ -120,7 +121,6 @@ std::unique_ptr<ProgramaEmTeste> PrefixoWine::Inicia(const QString &nome, const 
 PrefixoWine::Resultado PrefixoWine::Executa(const QStringList &comando, int milissegundos) const
 {
     QProcess processo;
-    processo.setProcessEnvironment(QProcessEnvironment());
     processo.setEnvironment(Ambiente());
     processo.start(Wine, comando);
     Resultado resultado;
