@@ -17,13 +17,6 @@ const QString tituloErro = QStringLiteral("^Erro$");
 const QString versao215 = QStringLiteral("4D3B034E");
 const QString versao214 = QStringLiteral("4D3B0341");
 
-
-QString dialogo(const QString &texto)
-{
-    return QStringLiteral("---------------------------\nInformação\n---------------------------\n")
-           + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
-}
-
 // The files a run wrote, its journal aside.
 QStringList arquivosEm(const QString &pasta)
 {
@@ -66,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
-        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
         QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
@@ -102,7 +95,7 @@ private Q_SLOTS:
         BaseTeste &base = BaseTeste::Instancia();
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
                                  QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
-        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B034E"));
@@ -158,7 +151,7 @@ private Q_SLOTS:
             "update PRM_GER set PST_BKP = 'D:\\x%CMDCMDLINE:~-1% & calc.exe & rem %CMDCMDLINE:~-1%'"));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
                                  QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
-        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
 
         const QByteArray pasta = "D:\\x%%CMDCMDLINE:~-1%% & calc.exe & rem %%CMDCMDLINE:~-1%%\\Quelvani\\";
@@ -220,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao214);
 
         base.Sql(QStringLiteral("grant update on CFG to \"TARNELO\""));
-        QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa.Executa_Com_F5(), Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao215);
         QCOMPARE(arquivosEm(raiz.path()).size(), Arquivos_Backup.size());
@@ -249,7 +242,7 @@ private Q_SLOTS:
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, tecla);
         QCOMPARE(programa.Fecha_Dialogo(tituloInformacao),
-                 dialogo(QStringLiteral("Não foi possível realizar esta operação!\n\n"
+                 Dialogo_Informacao(QStringLiteral("Não foi possível realizar esta operação!\n\n"
                                         "DESCRIÇÃO DO ERRO:\n\nTela de Manutenção:\n\n"
                                         "Atualização fora de sequencia!\nRode a Atualização 214")));
         QCOMPARE(programa.Espera_Fim(2000), -1);

@@ -3,10 +3,9 @@
 
 #include "apoio/base_teste.h"
 #include "apoio/programa.h"
-#include "apoio/reestruturacao.h"
+#include "apoio/reestrutura.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,18 +18,6 @@ QString colunas(const QString &t)
                           "where conrelid = '%1'::regclass and contype = 'p'), 'no key') from pg_attribute "
                           "where attrelid = '%1'::regclass and attnum > 0 and not attisdropped")
         .arg(t);
-}
-
-QStringList conteudo(const QString &pasta)
-{
-    QStringList itens;
-    for (QDirIterator it(pasta, QDir::Files | QDir::Hidden); it.hasNext();) {
-        QFile f(it.next());
-        f.open(QIODevice::ReadOnly);
-        itens << it.fileName() + QLatin1Char(':') + QString::fromUtf8(f.readAll());
-    }
-    itens.sort();
-    return itens;
 }
 
 } // namespace
@@ -46,7 +33,7 @@ private Q_SLOTS:
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Recria();
-        base.Sql(Esquema_Reestruturacao);
+        base.Sql(Esquema_Reestrutura);
         QTemporaryDir raiz;
         const QString rel = raiz.filePath(QStringLiteral("Quelvani/Rel"));
         QDir().mkpath(rel);
@@ -86,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(base.Sql(QStringLiteral("select to_regclass('velha') is null and to_regclass('seq_velha') is null "
                                          "and to_regclass('tmp') is null and to_regclass('cxa_ant') is null")),
                  QStringLiteral("t"));
-        QCOMPARE(conteudo(rel), QStringList({QStringLiteral("REL.BAK:r1"), QStringLiteral("REL2.BAK:antigo"),
+        QCOMPARE(Arquivos_Com_Conteudo(rel), QStringList({QStringLiteral("REL.BAK:r1"), QStringLiteral("REL2.BAK:antigo"),
                                              QStringLiteral("REL2.TXT:r2"), QStringLiteral("X.LOG:log")}));
     }
 };

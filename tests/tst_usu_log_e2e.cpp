@@ -17,15 +17,6 @@ QString registros()
     return BaseTeste::Instancia().Sql(QStringLiteral("select PID, CPU from USU_LOG order by PID"));
 }
 
-// The current row as a user copies it from the grid (Ctrl+C), without the blanks at its end.
-QString copiaLinha(ProgramaEmTeste &programa, const QString &janela)
-{
-    // Empty the clipboard first, so that only the program's answer fills it.
-    Executa(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                      QStringLiteral("-i"), QStringLiteral("/dev/null")});
-    return programa.Copia_Dialogo(janela);
-}
-
 } // namespace
 
 class TesteUsuariosLogadosPrograma : public QObject
@@ -62,7 +53,7 @@ private Q_SLOTS:
 
         QStringList linhas;
         for (int i = 0; i < 5; ++i) {
-            linhas << copiaLinha(programa, tela);
+            linhas << programa.Copia_Dialogo(tela);
             programa.Tecla(tela, QStringLiteral("Down"));
         }
         QCOMPARE(linhas, (QStringList{
@@ -150,7 +141,7 @@ private Q_SLOTS:
         for (const char *f : {"F1", "F2", "F3", "F4", "F6", "F7", "F9", "F10", "F11", "F12"})
             programa.Tecla(tela, QString::fromLatin1(f));
         QVERIFY(programa.Janela_Visivel(tituloTela));
-        QCOMPARE(copiaLinha(programa, tela), QStringLiteral("4812\tMARTA\tESCRITORIO02\t3\t11/12/2026 07:42:10"));
+        QCOMPARE(programa.Copia_Dialogo(tela), QStringLiteral("4812\tMARTA\tESCRITORIO02\t3\t11/12/2026 07:42:10"));
 
         programa.Tecla(tela, tecla);
         const QString form = programa.Espera_Janela(tituloForm);

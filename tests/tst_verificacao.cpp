@@ -4,7 +4,7 @@
 
 #include "apoio/base_teste.h"
 #include "apoio/instalacao_teste.h"
-#include "apoio/reestruturacao.h"
+#include "apoio/reestrutura.h"
 #include "app/linha_comando.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
@@ -526,7 +526,7 @@ private Q_SLOTS:
     {
         BaseTeste &base = BaseTeste::Instancia();
         base.Recria();
-        base.Sql(Esquema_Reestruturacao);
+        base.Sql(Esquema_Reestrutura);
         QTemporaryDir raiz;
         const QString rel = raiz.filePath(QStringLiteral("Quelvani/Rel/"));
         QDir().mkpath(rel);

@@ -49,13 +49,19 @@ TelaVirtual::~TelaVirtual()
 }
 
 ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &executavel)
+    : ProgramaEmTeste(ambiente, executavel, {}, QStringLiteral("xcb"))
+{
+}
+
+ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &executavel,
+                                 const QStringList &argumentos, const QString &plataformaQt)
 {
     QStringList completo = ambiente;
     completo << QStringLiteral("DISPLAY=") + TelaVirtual::Instancia().Display()
-             << QStringLiteral("QT_QPA_PLATFORM=xcb");
+             << QStringLiteral("QT_QPA_PLATFORM=") + plataformaQt;
     processo_.setEnvironment(completo);
     processo_.setProcessChannelMode(QProcess::MergedChannels);
-    processo_.start(executavel, {});
+    processo_.start(executavel, argumentos);
     if (!processo_.waitForStarted(10000))
         throw std::runtime_error("manutencao did not start");
 }
@@ -97,6 +103,10 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
 {
     const QStringList clipboard{QStringLiteral("-o"), QStringLiteral("-selection"),
                                 QStringLiteral("clipboard")};
+    // Empty the clipboard first, so that only this copy fills it: under Wine the clipboard
+    // outlives the program that filled it.
+    Executa(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                      QStringLiteral("-i"), QStringLiteral("/dev/null")});
     QElapsedTimer relogio;
     relogio.start();
     Tecla(janela, QStringLiteral("ctrl+c"));

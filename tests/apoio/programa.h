@@ -28,6 +28,9 @@ class ProgramaEmTeste
 public:
     explicit ProgramaEmTeste(const QStringList &ambiente,
                              const QString &executavel = QStringLiteral(MANUTENCAO_EXECUTAVEL));
+    // Any program with its arguments and Qt platform plugin (a Windows one under Wine).
+    ProgramaEmTeste(const QStringList &ambiente, const QString &executavel,
+                    const QStringList &argumentos, const QString &plataformaQt);
     ~ProgramaEmTeste();
 
     // Id of a visible window whose title matches the pattern, or empty after the timeout.
@@ -59,6 +62,13 @@ private:
     QProcess processo_;
     bool viuVigiada_ = false;
 };
+
+// What a user copies from an information box with the given text: caption, text, button.
+inline QString Dialogo_Informacao(const QString &texto)
+{
+    return QStringLiteral("---------------------------\nInformação\n---------------------------\n")
+           + texto + QStringLiteral("\n---------------------------\nOK\n---------------------------");
+}
 
 // Runs a helper program, returns its standard output (trimmed).
 QString Executa(const QString &programa, const QStringList &argumentos, int milissegundos = 10000);

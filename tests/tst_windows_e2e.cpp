@@ -1,0 +1,307 @@
+// The Windows program, unzipped from its package into a Wine prefix, against the stand-in.
+#include "apoio/base_teste.h"
+#include "apoio/diario_lido.h"
+#include "apoio/programa.h"
+#include "apoio/reestrutura.h"
+#include "apoio/scripts_backup.h"
+#include "apoio/wine.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const QString tituloForm = QStringLiteral("^Atualiza a Base de Dados$");
+const QString tituloInformacao = QStringLiteral("^Informação$");
+const QString tituloUsuarios = QStringLiteral("^003 - Usuários Logados$");
+const QString versao214 = QStringLiteral("4D3B0341");
+const QString versao215 = QStringLiteral("4D3B034E");
+
+// What a Windows dialog copies ends its lines with CR LF.
+QString semCr(QString texto)
+{
+    return texto.remove(QLatin1Char('\r'));
+}
+
+QString versaoGravada()
+{
+    return BaseTeste::Instancia().Sql(QStringLiteral("select VER_DAD from CFG"));
+}
+
+// A picture for the README, when MANUTENCAO_CAPTURA_WINE names a folder.
+void captura(const QString &janela, const QString &arquivo)
+{
+    const QString pasta = qEnvironmentVariable("MANUTENCAO_CAPTURA_WINE");
+    if (!pasta.isEmpty())
+        Executa(QStringLiteral("import"), {QStringLiteral("-window"), janela, pasta + QLatin1Char('/') + arquivo});
+}
+
+} // namespace
+
+class TesteWindows : public QObject
+{
+    Q_OBJECT
+
+    PrefixoWine *wine = nullptr;
+    QString dados;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        wine = &PrefixoWine::Instancia();
+        dados = wine->Caminho(QStringLiteral("C:\\Quelvani\\Dados"));
+    }
+
+    void init()
+    {
+        BaseTeste::Instancia().Recria();
+        QDir(wine->Caminho(QStringLiteral("C:\\Quelvani"))).removeRecursively();
+        QDir().mkpath(dados);
+    }
+
+    // What the technician unzips: the program and only what it loads, and the note.
+    void conteudoDoPacote()
+    {
+        QStringList arquivos;
+        for (QDirIterator it(wine->Pasta(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            if (const QString nome = QDir(wine->Pasta()).relativeFilePath(it.next());
+                nome == QStringLiteral("manutencao.exe") || !nome.startsWith(QStringLiteral("manutencao_")))
+                arquivos << nome;
+        arquivos.sort();
+        QCOMPARE(arquivos, (QStringList{QStringLiteral("LEIA-ME.txt"), QStringLiteral("Qt6Core.dll"),
+                                        QStringLiteral("Qt6Gui.dll"), QStringLiteral("Qt6Network.dll"),
+                                        QStringLiteral("Qt6Sql.dll"), QStringLiteral("Qt6Widgets.dll"),
+                                        QStringLiteral("libgcc_s_seh-1.dll"), QStringLiteral("libstdc++-6.dll"),
+                                        QStringLiteral("libwinpthread-1.dll"), QStringLiteral("manutencao.exe"),
+                                        QStringLiteral("platforms/qwindows.dll"),
+                                        QStringLiteral("sqldrivers/qsqlodbc.dll"),
+                                        QStringLiteral("styles/qwindowsvistastyle.dll")}));
+        // Notepad reads it in any Windows version: UTF-8 with its mark, CR LF.
+        QFile nota(wine->Pasta() + QStringLiteral("/LEIA-ME.txt"));
+        QVERIFY(nota.open(QIODevice::ReadOnly));
+        const QByteArray texto = nota.readAll();
+        QVERIFY(texto.startsWith("\xEF\xBB\xBFQuelvani - Atualiza\xC3\xA7\xC3\xA3o da Base de Dados\r\n"));
+        QCOMPARE(texto.count("\n"), texto.count("\r\n"));
+        QVERIFY(texto.contains("DSN de Sistema com o nome XE"));
+        QVERIFY(texto.contains("Executar como\r\n   administrador"));
+    }
+
+    void abreAJanelaPrincipal()
+    {
+        auto programa = wine->Inicia(QStringLiteral("manutencao"));
+        const QString janela = programa->Espera_Janela(tituloForm, 60000);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa->Saida()));
+        QVERIFY(!programa->Janela_Visivel(tituloInformacao));
+        captura(janela, QStringLiteral("windows_principal.png"));
+        programa->Tecla(janela, QStringLiteral("Escape"));
+        QCOMPARE(programa->Espera_Fim(), 0);
+    }
+
+    void falhaDeInicio_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::newRow("unknown company") << QStringLiteral("update FIL set NME = 'Frutas do Vale' where COD = 1");
+        QTest::newRow("CFG missing") << QStringLiteral("drop table CFG");
+    }
+
+    void falhaDeInicio()
+    {
+        QFETCH(QString, estrago);
+        BaseTeste::Instancia().Sql(estrago);
+        auto programa = wine->Inicia(QStringLiteral("manutencao"));
+        const QString caixa = programa->Espera_Janela(tituloInformacao, 60000);
+        QVERIFY2(!caixa.isEmpty(), qPrintable(programa->Saida()));
+        QCOMPARE(semCr(programa->Copia_Dialogo(caixa)),
+                 Dialogo_Informacao(QStringLiteral("Ocorreu um erro desconhecido.\n\n"
+                                        "Contate o suporte técnico da Quelvani para resolver o problema.")));
+        programa->Tecla(caixa, QStringLiteral("Return"));
+        QCOMPARE(programa->Espera_Fim(20000, tituloForm), 0);
+        QVERIFY(!programa->Viu_Vigiada());
+    }
+
+    // The validated release stamps 215 and writes the backup scripts on C: exactly as the
+    // Linux build does (Windows-1252, CR LF), and its journal beside them.
+    void releaseQueValidaVersao()
+    {
+        auto programa = wine->Inicia(QStringLiteral("manutencao_valida_versao"));
+        QCOMPARE(semCr(programa->Executa_Com_F5()), Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(programa->Espera_Fim(), 0);
+        QCOMPARE(versaoGravada(), versao215);
+        for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i) {
+            QFile arquivo(dados + QLatin1Char('/') + Arquivos_Backup.at(i));
+            QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+            QCOMPARE(arquivo.readAll(), exemploPomarella.at(i));
+        }
+        const DiarioLido diario = Le_Diario(wine->DriveC());
+        QCOMPARE(diario.cabecalho.value(2), QStringLiteral("Release: valida_versao"));
+        QCOMPARE(diario.cabecalho.value(3), QStringLiteral("Empresa: Pomarella"));
+        QCOMPARE(diario.eventos.constLast(), QStringLiteral("resultado: sucesso"));
+        QVERIFY(!QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
+    }
+
+    // A failing statement: the restore report, no version stamped, no backup written.
+    void falhaPedeRestauracao()
+    {
+        BaseTeste::Instancia().Sql(QStringLiteral("drop table etq_pso"));
+        auto programa = wine->Inicia(QStringLiteral("manutencao_valida_versao"));
+        const QString texto = semCr(programa->Executa_Com_F5());
+        QVERIFY2(texto.startsWith(QStringLiteral("---------------------------\nInformação\n"
+                                                 "---------------------------\n"
+                                                 "Não foi possível realizar esta operação!\n\n"
+                                                 "18 - RODA PROGRAMA\n\ni = 50\n\n"))
+                     && texto.contains(QStringLiteral("etq_pso"))
+                     && texto.endsWith(QStringLiteral("\n\nRestauração da base de dados necessária\n"
+                                                      "Contate o suporte técnico para instruções\n"
+                                                      "---------------------------\nOK\n"
+                                                      "---------------------------")),
+                 qPrintable(texto));
+        QCOMPARE(programa->Espera_Fim(), 0);
+        QCOMPARE(versaoGravada(), versao214);
+        QCOMPARE(QDir(dados).entryList(QDir::Files), QStringList());
+    }
+
+    // F8 ends a Windows process tree of the prefix when its record names this computer (in
+    // any case); a record of another computer with a live number only loses its record.
+    void usuariosLogados()
+    {
+        const auto arvore = [this] {
+            return wine->Inicia_Comando({QStringLiteral("cmd"), QStringLiteral("/c"),
+                                         QStringLiteral("ping -n 300 127.0.0.1 >nul")});
+        };
+        const auto pais = [this] {
+            QList<qint64> lista;
+            for (const auto &[pid, pai] : wine->Processos(QStringLiteral("ping.exe")))
+                lista << pai;
+            return lista;
+        };
+        const auto daqui = arvore();
+        QTRY_COMPARE_WITH_TIMEOUT(pais().size(), 1, 20000);
+        const qint64 paiDaqui = pais().first();
+        const auto outra = arvore();
+        QTRY_COMPARE_WITH_TIMEOUT(pais().size(), 2, 20000);
+        const qint64 paiOutra = pais().at(pais().indexOf(paiDaqui) == 0 ? 1 : 0);
+        BaseTeste::Instancia().Sql(QStringLiteral("insert into USU_LOG (PID, USU, CPU, TRS) values "
+                                                  "(%1, 'JOAO', '%2', 9), (%3, 'ANA', 'OUTRA-MAQUINA', 8)")
+                                       .arg(paiDaqui)
+                                       .arg(wine->Computador().toLower())
+                                       .arg(paiOutra));
+
+        auto programa = wine->Inicia(QStringLiteral("manutencao_testa_usuarios"));
+        const QString tela = programa->Espera_Janela(tituloUsuarios, 60000);
+        QVERIFY2(!tela.isEmpty(), qPrintable(programa->Saida()));
+        captura(tela, QStringLiteral("windows_usuarios_logados.png"));
+        programa->Tecla(tela, QStringLiteral("ctrl+Home"));
+        QCOMPARE(programa->Copia_Dialogo(tela),
+                 QStringLiteral("%1\tJOAO\t%2\t9").arg(paiDaqui).arg(wine->Computador().toLower()));
+        programa->Tecla(tela, QStringLiteral("F8"));
+        QVERIFY(daqui->waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(pais(), QList<qint64>{paiOutra}, 20000);
+
+        programa->Tecla(tela, QStringLiteral("F8"));
+        QTRY_VERIFY_WITH_TIMEOUT(!BaseTeste::Instancia().Sql(QStringLiteral("select CPU from USU_LOG"))
+                                      .contains(QStringLiteral("OUTRA-MAQUINA")), 10000);
+        QCOMPARE(outra->state(), QProcess::Running);
+        QCOMPARE(pais(), QList<qint64>{paiOutra});
+
+        // The suite's two other records go the same way, and the emptied screen closes.
+        programa->Tecla(tela, QStringLiteral("F8"));
+        programa->Tecla(tela, QStringLiteral("F8"));
+        const QString form = programa->Espera_Janela(tituloForm, 20000);
+        QVERIFY2(!form.isEmpty(), qPrintable(programa->Saida()));
+        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select count(*) from USU_LOG")), QStringLiteral("0"));
+        programa->Tecla(form, QStringLiteral("Escape"));
+        QCOMPARE(programa->Espera_Fim(), 0);
+        outra->kill();
+        outra->waitForFinished(5000);
+    }
+
+    // Phases 14 and 15 on files of C: whose names differ in case from the release's: Windows
+    // finds them, and a rename never replaces a file that has the new name.
+    void arquivosDoDriveC()
+    {
+        BaseTeste::Instancia().Sql(Esquema_Reestrutura);
+        const QString rel = wine->Caminho(QStringLiteral("C:\\Quelvani\\Rel"));
+        QDir().mkpath(rel);
+        for (const auto &[nome, texto] : {std::pair{"apaga.txt", "a"}, {"x.log", "log"}, {"Rel.txt", "r1"},
+                                          {"rel2.txt", "r2"}, {"REL2.BAK", "antigo"}}) {
+            QFile f(rel + QLatin1Char('/') + QLatin1String(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+        }
+
+        auto programa = wine->Inicia(QStringLiteral("manutencao_reestrutura"));
+        const QString texto = semCr(programa->Executa_Com_F5());
+        QVERIFY2(texto.contains(QStringLiteral("Operação realizada com sucesso!")), qPrintable(texto));
+        QCOMPARE(programa->Espera_Fim(), 0);
+        QCOMPARE(Arquivos_Com_Conteudo(rel), (QStringList{QStringLiteral("REL2.BAK:antigo"), QStringLiteral("Rel.BAK:r1"),
+                                                QStringLiteral("rel2.txt:r2"), QStringLiteral("x.log:log")}));
+    }
+
+    // The lock on C: while a run goes on: a second copy says so and ends, the first goes on.
+    void umaCopiaPorVez()
+    {
+        auto primeiro = wine->Inicia(QStringLiteral("manutencao_demorada"));
+        const QString janela = primeiro->Espera_Janela(tituloForm, 60000);
+        QVERIFY2(!janela.isEmpty(), qPrintable(primeiro->Saida()));
+        primeiro->Tecla(janela, QStringLiteral("F5"));
+        QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+                                 20000);
+        QVERIFY(QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
+
+        auto segundo = wine->Inicia(QStringLiteral("manutencao"));
+        QCOMPARE(semCr(segundo->Fecha_Dialogo(tituloInformacao)),
+                 Dialogo_Informacao(QStringLiteral("A atualização da base de dados já está em execução neste computador.")));
+        QCOMPARE(segundo->Espera_Fim(), 0);
+
+        QCOMPARE(semCr(primeiro->Fecha_Dialogo(tituloInformacao, 60000)),
+                 Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
+        QCOMPARE(primeiro->Espera_Fim(), 0);
+        QVERIFY(!QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
+    }
+
+    void linhaDeComando_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida"); // what standard output starts with
+        QTest::addColumn<QString>("erro");
+
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: ") << QString();
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("manutencao 1.0.0\n") << QString();
+        QTest::newRow("plan") << QStringList{QStringLiteral("--plano")} << 0 << QStringLiteral("Release: atual\n")
+                              << QString();
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--nada")} << 2 << QString()
+                                        << QStringLiteral("Unknown option 'nada'.\n");
+    }
+
+    void linhaDeComando()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
+        QFETCH(QString, erro);
+        const PrefixoWine::Resultado r = wine->Executa(QStringList{wine->Programa()} + opcoes);
+        const QString obtida = semCr(QString::fromUtf8(r.saida));
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY2(obtida.startsWith(saida) && saida.isEmpty() == obtida.isEmpty(), qPrintable(obtida));
+        QCOMPARE(semCr(QString::fromUtf8(r.erro)), erro);
+    }
+
+    // The whole plan, as the Linux build prints it.
+    void planoComoNoLinux()
+    {
+        QProcess programaLinux;
+        programaLinux.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--plano")});
+        QVERIFY(programaLinux.waitForFinished(20000));
+        const PrefixoWine::Resultado r = wine->Executa({wine->Programa(), QStringLiteral("--plano")});
+        QCOMPARE(semCr(QString::fromUtf8(r.saida)), QString::fromUtf8(programaLinux.readAllStandardOutput()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteWindows)
+#include "tst_windows_e2e.moc"
