@@ -15,6 +15,23 @@ void avisa(const QString &texto)
     std::fflush(stderr);
 }
 
+// "hh:mm:ss.zzz " of a time of day, written digit by digit: a run writes two lines per
+// statement, and formatting through a pattern cost more than the rest of the line.
+QString horaDoDia(const QTime &hora)
+{
+    const int partes[4] = {hora.hour(), hora.minute(), hora.second(), hora.msec()};
+    QString texto(13, QLatin1Char(' '));
+    QChar *c = texto.data();
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3)
+            *c++ = QLatin1Char(partes[3] / 100 + '0');
+        *c++ = QLatin1Char(partes[i] / 10 % 10 + '0');
+        *c++ = QLatin1Char(partes[i] % 10 + '0');
+        *c++ = QLatin1Char(i < 2 ? ':' : i == 2 ? '.' : ' ');
+    }
+    return texto;
+}
+
 } // namespace
 
 bool Cria_Pasta_Manutencao()
@@ -71,48 +88,70 @@ void Diario::Abre(const Cabecalho_Diario &c)
 
 void Diario::Fecha()
 {
+    grava();
     arquivo_.close();
     fase_.clear();
     passo_ = 0;
+    contexto_.clear();
 }
 
-void Diario::escreve(const QString &linha)
+void Diario::escreve(const QString &linha, bool jaAgora)
 {
     if (!arquivo_.isOpen())
         return;
-    const QByteArray bytes = Linha_Diario(linha).toUtf8() + "\r\n";
-    if (arquivo_.write(bytes) != bytes.size()) {
+    pendente_ += Linha_Diario(linha).toUtf8();
+    pendente_ += "\r\n";
+    if (jaAgora)
+        grava();
+}
+
+void Diario::grava()
+{
+    if (pendente_.isEmpty() || !arquivo_.isOpen())
+        return;
+    const bool gravou = arquivo_.write(pendente_) == pendente_.size();
+    pendente_.clear();
+    if (!gravou) {
         avisa(QStringLiteral("Diário da execução interrompido (%1): %2")
                   .arg(arquivo_.fileName(), arquivo_.errorString()));
         arquivo_.close();
     }
 }
 
-void Diario::Evento(const QString &texto)
+void Diario::Evento(const QString &texto, bool jaAgora)
 {
     if (Aberto())
-        escreve(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz ")) + contexto() + texto);
+        escreve(horaDoDia(QTime::currentTime()) + contexto() + texto, jaAgora);
 }
 
-QString Diario::contexto() const
+void Diario::Passo(int passo)
 {
-    if (fase_.isEmpty())
-        return {};
-    return QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_);
+    passo_ = passo;
+    contexto_.clear();
+}
+
+const QString &Diario::contexto()
+{
+    // Made once per pass: a pass may send thousands of statements.
+    if (contexto_.isEmpty() && !fase_.isEmpty())
+        contexto_ = QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_);
+    return contexto_;
 }
 
 void Diario::Inicio_Fase(const QString &legenda, int maximo)
 {
     fase_.clear();
+    contexto_.clear();
     Evento(QStringLiteral("início da fase %1 (máximo %2)").arg(legenda).arg(maximo));
     fase_ = legenda;
-    passo_ = 0;
+    Passo(0);
 }
 
 void Diario::Fim_Fase()
 {
     const QString legenda = fase_;
     fase_.clear();
+    contexto_.clear();
     Evento(QStringLiteral("fim da fase ") + legenda);
 }
 
@@ -131,9 +170,12 @@ void Diario::Recusa_Comando(const QString &erro)
 
 void Diario::Fim_Comando(int linhas)
 {
+    // Held until the next line, at the latest the next statement's, which reaches the disk
+    // before that statement is sent: one write per statement, and a journal that still ends
+    // with the statement that was running.
     const qint64 ms = relogio_.elapsed();
     if (linhas >= 0)
-        Evento(QStringLiteral("executado em %1 ms, %2 linhas afetadas").arg(ms).arg(linhas));
+        Evento(QStringLiteral("executado em %1 ms, %2 linhas afetadas").arg(ms).arg(linhas), false);
     else
-        Evento(QStringLiteral("executado em %1 ms").arg(ms));
+        Evento(QStringLiteral("executado em %1 ms").arg(ms), false);
 }
