@@ -15,18 +15,20 @@ void avisa(const QString &texto)
     std::fflush(stderr);
 }
 
-// "hh:mm:ss.zzz " of a time of day, written digit by digit: a run writes two lines per
-// statement, and formatting through a pattern cost more than the rest of the line.
-QString horaDoDia(const QTime &hora)
+// "hh:mm:ss.zzz " of a time of day given in milliseconds since midnight, written digit by
+// digit: a run writes two lines per statement, and formatting through a pattern cost more
+// than the rest of the line.
+QString horaDoDia(qint64 ms)
 {
-    const int partes[4] = {hora.hour(), hora.minute(), hora.second(), hora.msec()};
+    const int partes[4] = {int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
+                           int(ms % 1000)};
     QString texto(13, QLatin1Char(' '));
     QChar *c = texto.data();
     for (int i = 0; i < 4; ++i) {
         if (i == 3)
-            *c++ = QLatin1Char(partes[3] / 100 + '0');
-        *c++ = QLatin1Char(partes[i] / 10 % 10 + '0');
-        *c++ = QLatin1Char(partes[i] % 10 + '0');
+            *c++ = QLatin1Char(char('0' + partes[3] / 100));
+        *c++ = QLatin1Char(char('0' + partes[i] / 10 % 10));
+        *c++ = QLatin1Char(char('0' + partes[i] % 10));
         *c++ = QLatin1Char(i < 2 ? ':' : i == 2 ? '.' : ' ');
     }
     return texto;
@@ -74,6 +76,10 @@ void Diario::Abre(const Cabecalho_Diario &c)
         arquivo_.close();
         return;
     }
+    // Each line's time of day is the start's plus the time elapsed since: asking the system
+    // for the local time on every line (a look at the time zone each time) cost more than
+    // writing the line.
+    inicioNoDia_ = c.inicio.time().msecsSinceStartOfDay();
     relogio_.start();
     escreve(QStringLiteral("Diário da atualização da base de dados"));
     escreve(QStringLiteral("Programa: ") + c.programa);
@@ -121,7 +127,7 @@ void Diario::grava()
 void Diario::Evento(const QString &texto, bool jaAgora)
 {
     if (Aberto())
-        escreve(horaDoDia(QTime::currentTime()) + contexto() + texto, jaAgora);
+        escreve(horaDoDia(inicioNoDia_ + relogio_.elapsed()) + contexto() + texto, jaAgora);
 }
 
 void Diario::Passo(int passo)
@@ -160,12 +166,12 @@ void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
     Evento(QStringLiteral("comando: ") + sql);
     if (textoServidor != sql)
         Evento(QStringLiteral("servidor recebe: ") + textoServidor);
-    relogio_.restart();
+    inicioComando_ = relogio_.elapsed();
 }
 
 void Diario::Recusa_Comando(const QString &erro)
 {
-    Evento(QStringLiteral("recusado em %1 ms: %2").arg(relogio_.elapsed()).arg(erro));
+    Evento(QStringLiteral("recusado em %1 ms: %2").arg(relogio_.elapsed() - inicioComando_).arg(erro));
 }
 
 void Diario::Fim_Comando(int linhas)
@@ -173,7 +179,7 @@ void Diario::Fim_Comando(int linhas)
     // Held until the next line, at the latest the next statement's, which reaches the disk
     // before that statement is sent: one write per statement, and a journal that still ends
     // with the statement that was running.
-    const qint64 ms = relogio_.elapsed();
+    const qint64 ms = relogio_.elapsed() - inicioComando_;
     if (linhas >= 0)
         Evento(QStringLiteral("executado em %1 ms, %2 linhas afetadas").arg(ms).arg(linhas), false);
     else

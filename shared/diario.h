@@ -64,7 +64,9 @@ private:
     QString fase_;
     int passo_ = 0;
     QString contexto_;
-    QElapsedTimer relogio_;
+    QElapsedTimer relogio_;      // since the journal was opened
+    qint64 inicioNoDia_ = 0;     // its time of day then, in milliseconds
+    qint64 inicioComando_ = 0;   // when the last statement was sent
 };
 
 // The journal of this process.
