@@ -18,20 +18,20 @@ void avisa(const QString &texto)
 // "hh:mm:ss.zzz " of a time of day given in milliseconds since midnight, written digit by
 // digit: a run writes two lines per statement, and formatting through a pattern cost more
 // than the rest of the line.
-QString horaDoDia(qint64 ms)
+void acrescentaHora(QByteArray &destino, qint64 ms)
 {
     const int partes[4] = {int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
                            int(ms % 1000)};
-    QString texto(13, QLatin1Char(' '));
-    QChar *c = texto.data();
+    char texto[13];
+    char *c = texto;
     for (int i = 0; i < 4; ++i) {
         if (i == 3)
-            *c++ = QLatin1Char(char('0' + partes[3] / 100));
-        *c++ = QLatin1Char(char('0' + partes[i] / 10 % 10));
-        *c++ = QLatin1Char(char('0' + partes[i] % 10));
-        *c++ = QLatin1Char(i < 2 ? ':' : i == 2 ? '.' : ' ');
+            *c++ = char('0' + partes[3] / 100);
+        *c++ = char('0' + partes[i] / 10 % 10);
+        *c++ = char('0' + partes[i] % 10);
+        *c++ = i < 2 ? ':' : i == 2 ? '.' : ' ';
     }
-    return texto;
+    destino.append(texto, sizeof texto);
 }
 
 } // namespace
@@ -116,7 +116,7 @@ void Diario::grava()
     if (pendente_.isEmpty() || !arquivo_.isOpen())
         return;
     const bool gravou = arquivo_.write(pendente_) == pendente_.size();
-    pendente_.clear();
+    pendente_.resize(0); // keeps its room for the next lines
     if (!gravou) {
         avisa(QStringLiteral("Diário da execução interrompido (%1): %2")
                   .arg(arquivo_.fileName(), arquivo_.errorString()));
@@ -126,8 +126,12 @@ void Diario::grava()
 
 void Diario::Evento(const QString &texto, bool jaAgora)
 {
-    if (Aberto())
-        escreve(horaDoDia(inicioNoDia_ + relogio_.elapsed()) + contexto() + texto, jaAgora);
+    if (!Aberto())
+        return;
+    // Time and pass go into the line as they are: neither holds a character to escape.
+    acrescentaHora(pendente_, inicioNoDia_ + relogio_.elapsed());
+    pendente_ += contexto();
+    escreve(texto, jaAgora);
 }
 
 void Diario::Passo(int passo)
@@ -136,11 +140,11 @@ void Diario::Passo(int passo)
     contexto_.clear();
 }
 
-const QString &Diario::contexto()
+const QByteArray &Diario::contexto()
 {
     // Made once per pass: a pass may send thousands of statements.
     if (contexto_.isEmpty() && !fase_.isEmpty())
-        contexto_ = QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_);
+        contexto_ = QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_).toUtf8();
     return contexto_;
 }
 
@@ -180,8 +184,8 @@ void Diario::Fim_Comando(int linhas)
     // before that statement is sent: one write per statement, and a journal that still ends
     // with the statement that was running.
     const qint64 ms = relogio_.elapsed() - inicioComando_;
+    QString texto = QStringLiteral("executado em ") + QString::number(ms) + QStringLiteral(" ms");
     if (linhas >= 0)
-        Evento(QStringLiteral("executado em %1 ms, %2 linhas afetadas").arg(ms).arg(linhas), false);
-    else
-        Evento(QStringLiteral("executado em %1 ms").arg(ms), false);
+        texto += QStringLiteral(", ") + QString::number(linhas) + QStringLiteral(" linhas afetadas");
+    Evento(texto, false);
 }

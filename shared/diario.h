@@ -57,13 +57,13 @@ public:
 private:
     void escreve(const QString &linha, bool jaAgora = true);
     void grava();
-    const QString &contexto();
+    const QByteArray &contexto();
 
     QFile arquivo_;
     QByteArray pendente_;
     QString fase_;
     int passo_ = 0;
-    QString contexto_;
+    QByteArray contexto_;
     QElapsedTimer relogio_;      // since the journal was opened
     qint64 inicioNoDia_ = 0;     // its time of day then, in milliseconds
     qint64 inicioComando_ = 0;   // when the last statement was sent
