@@ -4,7 +4,8 @@
 # to the success dialog, against psql replaying the very statements the program sent, in
 # one session, on the same server, in the same run. Prints the medians and their ratio, and
 # the same statements through Qt's ODBC driver in a bare loop (bench/reexecuta_odbc.cpp), to
-# tell the driver stack's share from the program's.
+# tell the driver stack's share from the program's; the three are timed in turn in every
+# round, and a table of the medians ends the output.
 #
 #   bench/fases_telas_romaneio.sh            # 5 rounds per phase
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
@@ -15,6 +16,9 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
 RODADAS=${RODADAS:-5}
+# A median of fewer than 3 alternated rounds tells nothing on a machine others share.
+[ "$RODADAS" -ge 3 ] || { msg "RODADAS must be at least 3"; exit 2; }
+CARGA_INICIO=$(cut -d' ' -f1-3 /proc/loadavg)
 DISPLAY_BENCH=${DISPLAY_BENCH:-:48}
 BENCH=$RAIZ_PROJETO/bench
 BUILD=$RAIZ_PROJETO/build-bench
@@ -159,7 +163,17 @@ compara() {
     printf '  bare ODBC replay:     median %.3f s  (%s)\n' "$mo" "$(printf '%.2f ' "${tempos_odbc[@]}")"
     awk -v p="$mp" -v s="$ms" -v o="$mo" \
         'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f)\n", p / s, o / s, p / o }'
+    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" \
+        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f |", n, c, p, o, s, p / o, p / s }')")
 }
+
+TABELA=()
 
 compara "phase 20, 5 stock branches x 10 administrators" inclui_telas "$BENCH/dados_inclui_telas.sql"
 compara "phase 22, 20,000 packing lists" diferenca_estoque "$BENCH/dados_diferenca_estoque.sql"
+
+printf '\nMedians of %d alternated rounds, %d processors, load average %s at the start, %s at the end\n\n' \
+    "$RODADAS" "$(nproc)" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '| phase | statements | tool | bare ODBC loop | psql | tool / bare loop | tool / psql |\n'
+printf '|---|---|---|---|---|---|---|\n'
+printf '%s\n' "${TABELA[@]}"

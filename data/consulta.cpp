@@ -110,6 +110,7 @@ void Consulta::descartaResultado()
     if (aberta_ && !esgotada_)
         query_.finish();
     campos_.clear();
+    indices_.clear();
     linhas_.clear();
     atual_ = 0;
     esgotada_ = true;
@@ -131,11 +132,11 @@ void Consulta::executa(bool selecao)
         return;
     }
     CursorOcupado cursor;
-    dm_.Garante_Conexao();
     // One query object serves every statement sent through this query (the driver gives
     // each execution a fresh statement handle all the same); a query not yet made, or left
     // from a failure, has no open driver.
     if (!query_.driver() || !query_.driver()->isOpen()) {
+        dm_.Garante_Conexao();
         query_ = QSqlQuery(dm_.Conexao());
         query_.setForwardOnly(true);
         query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -195,13 +196,25 @@ void Consulta::Proximo()
 
 int Consulta::Quantidade() const { return static_cast<int>(linhas_.size()); }
 
+int Consulta::indiceDoCampo(const QString &nome) const
+{
+    // A phase reads the same few fields on every row: the record's own search, without
+    // regard to case, is made once per name and result.
+    for (const auto &[conhecido, indice] : indices_)
+        if (conhecido == nome)
+            return indice;
+    const int indice = campos_.indexOf(nome);
+    indices_.emplace_back(nome, indice);
+    return indice;
+}
+
 Campo Consulta::FieldByName(const QString &nome) const
 {
     // A plan reads no data: every field is empty.
     if (Plano_Ativo())
         return Campo(QVariant());
     // Past the end (or on an empty result) the fields exist but hold nothing.
-    const int indice = campos_.indexOf(nome);
+    const int indice = indiceDoCampo(nome);
     if (!aberta_ || indice < 0)
         throw EBancoDados(QStringLiteral("Campo '%1' não encontrado").arg(nome));
     return Campo(Fim() ? QVariant() : linhas_[atual_][indice]);

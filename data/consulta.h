@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 class Tdm;
@@ -34,7 +35,7 @@ public:
 
     void Limpa_SQL();
     void Adiciona_SQL(const QString &linha);
-    QString Texto_SQL() const { return sql_.join(QLatin1Char('\n')); }
+    QString Texto_SQL() const { return sql_.size() == 1 ? sql_.first() : sql_.join(QLatin1Char('\n')); }
 
     void Abre();     // runs a select and positions on its first row
     void Executa();  // runs any other statement
@@ -51,12 +52,14 @@ private:
     bool buscaLinha();
     void executa(bool selecao);
     void descartaResultado();
+    int indiceDoCampo(const QString &nome) const;
 
     Tdm &dm_;
     bool buscaTudo_;
     QStringList sql_;
     QSqlQuery query_;
     QSqlRecord campos_;                   // the result's fields, without values
+    mutable std::vector<std::pair<QString, int>> indices_; // field names looked up so far
     std::vector<QList<QVariant>> linhas_; // the values of the rows fetched so far
     std::size_t atual_ = 0;
     bool esgotada_ = true;

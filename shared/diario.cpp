@@ -8,7 +8,28 @@
 
 namespace {
 
+constexpr qint64 Ms_Por_Dia = 24 * 60 * 60 * 1000;
+
 void avisa(const QString &texto) { Escreve_Erro(texto + QLatin1Char('\n')); }
+
+// "hh:mm:ss.zzz " of a time of day given in milliseconds since midnight, written digit by
+// digit: a run writes two lines per statement, and formatting through a pattern cost more
+// than the rest of the line.
+void acrescentaHora(QByteArray &destino, qint64 ms)
+{
+    const int partes[4] = {int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
+                           int(ms % 1000)};
+    char texto[13];
+    char *c = texto;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3)
+            *c++ = char('0' + partes[3] / 100);
+        *c++ = char('0' + partes[i] / 10 % 10);
+        *c++ = char('0' + partes[i] % 10);
+        *c++ = i < 2 ? ':' : i == 2 ? '.' : ' ';
+    }
+    destino.append(texto, sizeof texto);
+}
 
 } // namespace
 
@@ -53,8 +74,13 @@ void Diario::Abre(const Cabecalho_Diario &c)
         arquivo_.close();
         return;
     }
+    // Each line's time is the opening's plus the time elapsed since, counted from midnight
+    // of the day the run started: asking the system for the local time on every line (a
+    // look at the time zone each time) cost more than writing the line.
+    const QDateTime agora = QDateTime::currentDateTime();
+    dia_ = qMin(c.inicio.date(), agora.date());
+    inicioNoDia_ = dia_.daysTo(agora.date()) * Ms_Por_Dia + agora.time().msecsSinceStartOfDay();
     relogio_.start();
-    dia_ = c.inicio.date();
     escreve(QStringLiteral("Diário da atualização da base de dados"));
     escreve(QStringLiteral("Programa: ") + c.programa);
     escreve(QStringLiteral("Release: ") + c.release);
@@ -68,54 +94,79 @@ void Diario::Abre(const Cabecalho_Diario &c)
 
 void Diario::Fecha()
 {
+    grava();
     arquivo_.close();
     fase_.clear();
     passo_ = 0;
+    contexto_.clear();
 }
 
-void Diario::escreve(const QString &linha)
+void Diario::escreve(const QString &linha, bool jaAgora)
 {
     if (!arquivo_.isOpen())
         return;
-    const QByteArray bytes = Linha_Diario(linha).toUtf8() + "\r\n";
-    if (arquivo_.write(bytes) != bytes.size()) {
+    pendente_ += Linha_Diario(linha).toUtf8();
+    pendente_ += "\r\n";
+    if (jaAgora)
+        grava();
+}
+
+void Diario::grava()
+{
+    if (pendente_.isEmpty() || !arquivo_.isOpen())
+        return;
+    const bool gravou = arquivo_.write(pendente_) == pendente_.size();
+    pendente_.resize(0); // keeps its room for the next lines
+    if (!gravou) {
         avisa(QStringLiteral("Diário da execução interrompido (%1): %2")
                   .arg(arquivo_.fileName(), arquivo_.errorString()));
         arquivo_.close();
     }
 }
 
-void Diario::Evento(const QString &texto)
+void Diario::Evento(const QString &texto, bool jaAgora)
 {
-    if (Aberto()) {
-        // The time of day alone while the run stays on the day it started; a run that
-        // crosses midnight writes the date too.
-        const QDateTime agora = QDateTime::currentDateTime();
-        escreve(agora.toString(agora.date() == dia_ ? QStringLiteral("hh:mm:ss.zzz ")
-                                                    : QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "))
-                + contexto() + texto);
-    }
+    if (!Aberto())
+        return;
+    // Time and pass go into the line as they are: neither holds a character to escape. The
+    // time of day alone while the run stays on the day it started; a run that crosses
+    // midnight writes the date too.
+    const qint64 ms = inicioNoDia_ + relogio_.elapsed();
+    if (ms >= Ms_Por_Dia)
+        pendente_ += dia_.addDays(ms / Ms_Por_Dia).toString(QStringLiteral("yyyy-MM-dd ")).toLatin1();
+    acrescentaHora(pendente_, ms);
+    pendente_ += contexto();
+    escreve(texto, jaAgora);
 }
 
-QString Diario::contexto() const
+void Diario::Passo(int passo)
 {
-    if (fase_.isEmpty())
-        return {};
-    return QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_);
+    passo_ = passo;
+    contexto_.clear();
+}
+
+const QByteArray &Diario::contexto()
+{
+    // Made once per pass: a pass may send thousands of statements.
+    if (contexto_.isEmpty() && !fase_.isEmpty())
+        contexto_ = QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_).toUtf8();
+    return contexto_;
 }
 
 void Diario::Inicio_Fase(const QString &legenda, int maximo)
 {
     fase_.clear();
+    contexto_.clear();
     Evento(QStringLiteral("início da fase %1 (máximo %2)").arg(legenda).arg(maximo));
     fase_ = legenda;
-    passo_ = 0;
+    Passo(0);
 }
 
 void Diario::Fim_Fase()
 {
     const QString legenda = fase_;
     fase_.clear();
+    contexto_.clear();
     Evento(QStringLiteral("fim da fase ") + legenda);
 }
 
@@ -124,19 +175,22 @@ void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
     Evento(QStringLiteral("comando: ") + sql);
     if (textoServidor != sql)
         Evento(QStringLiteral("servidor recebe: ") + textoServidor);
-    relogio_.restart();
+    inicioComando_ = relogio_.elapsed();
 }
 
 void Diario::Recusa_Comando(const QString &erro)
 {
-    Evento(QStringLiteral("recusado em %1 ms: %2").arg(relogio_.elapsed()).arg(erro));
+    Evento(QStringLiteral("recusado em %1 ms: %2").arg(relogio_.elapsed() - inicioComando_).arg(erro));
 }
 
 void Diario::Fim_Comando(int linhas)
 {
-    const qint64 ms = relogio_.elapsed();
+    // Held until the next line, at the latest the next statement's, which reaches the disk
+    // before that statement is sent: one write per statement, and a journal that still ends
+    // with the statement that was running.
+    const qint64 ms = relogio_.elapsed() - inicioComando_;
+    QString texto = QStringLiteral("executado em ") + QString::number(ms) + QStringLiteral(" ms");
     if (linhas >= 0)
-        Evento(QStringLiteral("executado em %1 ms, %2 linhas afetadas").arg(ms).arg(linhas));
-    else
-        Evento(QStringLiteral("executado em %1 ms").arg(ms));
+        texto += QStringLiteral(", ") + QString::number(linhas) + QStringLiteral(" linhas afetadas");
+    Evento(texto, false);
 }

@@ -27,7 +27,8 @@ struct Cabecalho_Diario {
 // The journal of one run: a UTF-8 text file in Pasta_Manutencao, one line per event, each
 // line handed to the system as soon as it is written, so that a run that crashes or is
 // killed leaves everything up to its last statement. A statement is written before it is
-// sent and completed after it. The journal never fails the run: when its file cannot be
+// sent and completed after it; the line that completes it goes to the system with the
+// next line written. The journal never fails the run: when its file cannot be
 // created or written it stops and says why on standard error. Between runs (and in plan
 // mode) every call does nothing.
 class Diario
@@ -40,7 +41,7 @@ public:
     QString Caminho() const { return arquivo_.fileName(); }
 
     void Inicio_Fase(const QString &legenda, int maximo);
-    void Passo(int passo) { passo_ = passo; }
+    void Passo(int passo);
     void Fim_Fase();
 
     // A statement as the program wrote it and as the server receives it.
@@ -49,18 +50,24 @@ public:
     void Fim_Comando(int linhas);
     void Recusa_Comando(const QString &erro);
 
-    // Any other event (files, the version stamp, the outcome).
-    void Evento(const QString &texto);
+    // Any other event (files, the version stamp, the outcome). `jaAgora` false: the line
+    // may wait for the next one to reach the disk with it.
+    void Evento(const QString &texto, bool jaAgora = true);
 
 private:
-    void escreve(const QString &linha);
-    QString contexto() const;
+    void escreve(const QString &linha, bool jaAgora = true);
+    void grava();
+    const QByteArray &contexto();
 
     QFile arquivo_;
+    QByteArray pendente_;
     QString fase_;
     int passo_ = 0;
-    QElapsedTimer relogio_;
-    QDate dia_; // of the run's start
+    QByteArray contexto_;
+    QElapsedTimer relogio_;      // since the journal was opened
+    QDate dia_;                  // of the run's start
+    qint64 inicioNoDia_ = 0;     // the opening's time, in milliseconds from that day's midnight
+    qint64 inicioComando_ = 0;   // when the last statement was sent
 };
 
 // The journal of this process.

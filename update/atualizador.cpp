@@ -46,8 +46,25 @@ Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
 
 void Atualizador::mudou(bool soProgresso)
 {
-    soProgresso_ = soProgresso;
+    if (!soProgresso)
+        novidade_ = true;
     Q_EMIT Estado_Mudou();
+}
+
+void Atualizador::Processa_Mensagens()
+{
+    // At most every 40 ms a steady run repaints the gauges and labels, as fast as the eye
+    // follows them; a long statement then never starts under a form more than one interval
+    // behind it.
+    constexpr qint64 Intervalo_Mensagens = 40;
+    const int percentual = gg_Par_.PercentDone();
+    if (!novidade_ && percentual == percentualMostrado_ && ultimasMensagens_.isValid()
+        && ultimasMensagens_.elapsed() < Intervalo_Mensagens)
+        return;
+    novidade_ = false;
+    percentualMostrado_ = percentual;
+    ultimasMensagens_.start();
+    QCoreApplication::processEvents();
 }
 
 void Atualizador::Define_lbl_Atu(const QString &texto)
@@ -108,14 +125,16 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
     try {
         Define_lbl_Atu(Legenda_Fase(fase));
-        if (antesDoLaco)
+        if (antesDoLaco) {
+            Processa_Mensagens();
             antesDoLaco();
+        }
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
             diario().Passo(i);
             mudou(true);
-            QCoreApplication::processEvents();
+            Processa_Mensagens();
             passo(i);
         }
     } catch (const Excecao &e) {

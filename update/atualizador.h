@@ -4,6 +4,7 @@
 #include "update/operacoes_esquema.h"
 #include "update/release.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -55,9 +56,6 @@ public:
     // Set by the report phases: the form's option boxes are to show unticked. The flags read
     // from them when the form was created stay as they are.
     bool Opcoes_Desmarcadas() const { return opcoesDesmarcadas_; }
-    // The last change was only a step of a phase's progress (the partial gauge, and the
-    // progress text of the stock report): the form may show it a moment later.
-    bool So_Progresso() const { return soProgresso_; }
 
     // A failure happened; no later phase runs. Never goes back to false.
     bool Erro = false;
@@ -101,7 +99,16 @@ private:
                       const std::function<void()> &antesDoLaco = {});
     void Fecha_Execucao(const QString &textoVersaoFutura);
     void abreDiario(const QString &textoVersaoFutura);
+    // `soProgresso`: only a step of a phase's progress changed (the partial gauge, and the
+    // progress text of the stock report).
     void mudou(bool soProgresso = false);
+    // Lets the window system's messages through before a pass's work, so the form shows the
+    // pass (caption, gauges, warning) while its statements run. A run's passes come far
+    // faster than a screen can follow, and processing messages repaints the form: it is
+    // done at once when the form has something new to show (anything but a step of
+    // progress, or the partial gauge at another percentage), otherwise once
+    // Intervalo_Mensagens has passed since the last time.
+    void Processa_Mensagens();
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
     void Registra_Falha(const QString &mensagem);
@@ -122,6 +129,8 @@ private:
     QString lbl_Avi_;
     QString lbl_Emp_;
     bool opcoesDesmarcadas_ = false;
-    bool soProgresso_ = false;
+    bool novidade_ = true;
+    int percentualMostrado_ = -1;
+    QElapsedTimer ultimasMensagens_;
     bool emExecucao_ = false;
 };

@@ -12,7 +12,6 @@
 #include "update/romaneio.h"
 #include "update/sql_fases_programa.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QScopeGuard>
@@ -169,7 +168,7 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
         diario().Passo(gg_Par_.Progress());
         lbl_Avi_ = Progresso_Romaneio(gg_Par_.Progress(), gg_Par_.MaxValue(), local);
         mudou(true);
-        QCoreApplication::processEvents();
+        Processa_Mensagens();
 
         const QString data = romaneios.FieldByName(QStringLiteral("ENT_DTA"))
                                  .Valor()

@@ -112,9 +112,6 @@ Tfrm_Mnt::Tfrm_Mnt(const Release &release, Tdm &dm, QWidget *parent)
       release_(release), motor_(std::make_unique<Atualizador>(release, dm))
 {
     criaComponentes();
-    pintura_ = new QTimer(this);
-    pintura_->setSingleShot(true);
-    connect(pintura_, &QTimer::timeout, this, [this] { pinta(true); });
     connect(motor_.get(), &Atualizador::Estado_Mudou, this, &Tfrm_Mnt::mostraMotor);
     connect(tmr_Avi, &QTimer::timeout, this, &Tfrm_Mnt::tmr_AviTimer);
     connect(btbtn_Executar, &QPushButton::clicked, this, &Tfrm_Mnt::btbtn_ExecutarClick);
@@ -292,32 +289,11 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
     close();
 }
 
-void Tfrm_Mnt::pinta(bool agora)
-{
-    // The panels follow the engine's values all the time; what is held back is only their
-    // repainting.
-    const int intervalo = 40;
-    if (!agora && ultimaPintura_.isValid() && ultimaPintura_.elapsed() < intervalo) {
-        if (!pintura_->isActive()) {
-            for (QWidget *painel : {pnl_Dad, pnl_Avi, pnl_Atu})
-                painel->setUpdatesEnabled(false);
-            pintura_->start(intervalo - int(ultimaPintura_.elapsed()));
-        }
-        return;
-    }
-    pintura_->stop();
-    for (QWidget *painel : {pnl_Dad, pnl_Avi, pnl_Atu})
-        painel->setUpdatesEnabled(true);
-    ultimaPintura_.start();
-}
-
 void Tfrm_Mnt::mostraMotor()
 {
+    // The controls follow the engine's values all the time; they are repainted when the
+    // engine lets messages through.
     const Atualizador &m = *motor_;
-    // Passes come faster than a screen can follow: a step of progress repaints the form at
-    // most every 40 ms (the last one is shown once the interval is over); any other change
-    // repaints at once.
-    pinta(!m.So_Progresso());
     gg_Tot->setMaxValue(m.gg_Tot().MaxValue());
     gg_Tot->setProgress(m.gg_Tot().Progress());
     gg_Par->setMaxValue(m.gg_Par().MaxValue());

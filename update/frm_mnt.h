@@ -2,7 +2,6 @@
 
 #include "update/release.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -71,11 +70,8 @@ private:
     void FormCreate();
     void criaComponentes();
     void mostraMotor();
-    void pinta(bool agora);
     bool FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
 
     const Release release_;
     std::unique_ptr<Atualizador> motor_;
-    QTimer *pintura_;
-    QElapsedTimer ultimaPintura_;
 };

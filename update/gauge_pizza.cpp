@@ -10,17 +10,21 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
     resize(sizeHint());
 }
 
-void TGauge::setMinValue(int valor) { muda(medidor_.setMinValue(valor)); }
+void TGauge::setMinValue(int valor) { muda(&Medidor::setMinValue, valor); }
 
-void TGauge::setMaxValue(int valor) { muda(medidor_.setMaxValue(valor)); }
+void TGauge::setMaxValue(int valor) { muda(&Medidor::setMaxValue, valor); }
 
-void TGauge::setProgress(int valor) { muda(medidor_.setProgress(valor)); }
+void TGauge::setProgress(int valor) { muda(&Medidor::setProgress, valor); }
 
-void TGauge::AddProgress(int passo) { muda(medidor_.AddProgress(passo)); }
+void TGauge::AddProgress(int passo) { muda(&Medidor::AddProgress, passo); }
 
-void TGauge::muda(bool mudou)
+void TGauge::muda(bool (Medidor::*ajuste)(int), int valor)
 {
-    if (mudou)
+    // Only the percentage is drawn: a step that leaves it as it was (most steps of a phase
+    // with thousands of passes) needs no painting.
+    const int antes = PercentDone();
+    (medidor_.*ajuste)(valor);
+    if (PercentDone() != antes)
         update();
 }
 

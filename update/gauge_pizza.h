@@ -38,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent *evento) override;
 
 private:
-    void muda(bool mudou);
+    void muda(bool (Medidor::*ajuste)(int), int valor);
 
     Medidor medidor_;
     QColor foreColor_ = Qt::black;

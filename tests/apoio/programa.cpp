@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <stdexcept>
@@ -155,6 +156,14 @@ int ProgramaEmTeste::Espera_Fim(int milissegundos, const QString &vigia)
 void ProgramaEmTeste::Captura_Tela(const QString &arquivoPng) const
 {
     Executa(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), arquivoPng});
+}
+
+QImage ProgramaEmTeste::Imagem_Janela(const QString &janela) const
+{
+    const QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("janela.png"));
+    Executa(QStringLiteral("import"), {QStringLiteral("-window"), janela, arquivo});
+    return QImage(arquivo).convertToFormat(QImage::Format_RGB32);
 }
 
 QString ProgramaEmTeste::Fecha_Dialogo(const QString &padraoTitulo, int milissegundos)

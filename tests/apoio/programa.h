@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,8 @@ public:
     int Espera_Fim(int milissegundos = 20000, const QString &vigia = {});
     bool Viu_Vigiada() const { return viuVigiada_; }
     void Captura_Tela(const QString &arquivoPng) const;
+    // What the window shows on the display now (a null image when it cannot be read).
+    QImage Imagem_Janela(const QString &janela) const;
     // What the program wrote on its standard output and error so far.
     QString Saida()
     {
