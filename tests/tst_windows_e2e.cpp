@@ -140,7 +140,6 @@ private Q_SLOTS:
         QCOMPARE(diario.cabecalho.value(2), QStringLiteral("Release: valida_versao"));
         QCOMPARE(diario.cabecalho.value(3), QStringLiteral("Empresa: Pomarella"));
         QCOMPARE(diario.eventos.constLast(), QStringLiteral("resultado: sucesso"));
-        QVERIFY(!QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
     }
 
     // A failing statement: the restore report, no version stamped, no backup written.
@@ -260,7 +259,13 @@ private Q_SLOTS:
         QCOMPARE(semCr(primeiro->Fecha_Dialogo(tituloInformacao, 60000)),
                  Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(primeiro->Espera_Fim(), 0);
-        QVERIFY(!QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
+
+        // The file stays, but nobody holds it: the next copy opens its form.
+        auto terceiro = wine->Inicia(QStringLiteral("manutencao"));
+        const QString form = terceiro->Espera_Janela(tituloForm, 60000);
+        QVERIFY2(!form.isEmpty(), qPrintable(terceiro->Saida()));
+        terceiro->Tecla(form, QStringLiteral("Escape"));
+        QCOMPARE(terceiro->Espera_Fim(), 0);
     }
 
     void linhaDeComando_data()
