@@ -229,8 +229,8 @@ private Q_SLOTS:
         QTest::newRow("Alt+Shift+F4") << QStringLiteral("alt+shift+F4") << false;
     }
 
-    // Windows makes a close command of Alt+F4, and of Alt+Shift+F4 as well, which the screen
-    // cannot tell from a click: only Alt alone closes it, as the key table says.
+    // Windows makes the same close command of Alt+F4 and of Alt+Shift+F4: the screen reads
+    // the key itself, and closes on Alt alone, as on Esc.
     void fechamentoDosUsuarios()
     {
         QFETCH(QString, tecla);
