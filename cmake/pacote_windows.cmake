@@ -10,6 +10,17 @@ install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QODBCDriverPlugin> DESTINATION sqldrivers)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# Qt's own texts of the command line in Portuguese ("Uso:", "Opções:"), which the program
+# reads from "translations" beside it. The catalogue is the same file on every system: Qt
+# for Windows built here has none, Debian's qt6-translations-l10n (or MSYS2's) has it.
+find_file(MANUTENCAO_QTBASE_PT_BR qtbase_pt_BR.qm
+          PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(MANUTENCAO_QTBASE_PT_BR)
+  install(FILES ${MANUTENCAO_QTBASE_PT_BR} DESTINATION translations)
+else()
+  message(WARNING "qtbase_pt_BR.qm not found: the package's command line would speak English")
+endif()
 
 # The runtime of the compiler that built the program and Qt (POSIX threads): among the
 # compiler's own libraries when cross-compiling, beside the compiler on Windows (MSYS2).

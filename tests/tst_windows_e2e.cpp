@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
@@ -79,7 +80,8 @@ private Q_SLOTS:
                                         QStringLiteral("libwinpthread-1.dll"), QStringLiteral("manutencao.exe"),
                                         QStringLiteral("platforms/qwindows.dll"),
                                         QStringLiteral("sqldrivers/qsqlodbc.dll"),
-                                        QStringLiteral("styles/qwindowsvistastyle.dll")}));
+                                        QStringLiteral("styles/qwindowsvistastyle.dll"),
+                                        QStringLiteral("translations/qtbase_pt_BR.qm")}));
         // Notepad reads it in any Windows version: UTF-8 with its mark, CR LF.
         QFile nota(wine->Pasta() + QStringLiteral("/LEIA-ME.txt"));
         QVERIFY(nota.open(QIODevice::ReadOnly));
@@ -218,6 +220,84 @@ private Q_SLOTS:
         outra->waitForFinished(5000);
     }
 
+    void fechamentoDosUsuarios_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("Alt+F4") << QStringLiteral("alt+F4") << true;
+        QTest::newRow("Esc") << QStringLiteral("Escape") << true;
+        QTest::newRow("Alt+Shift+F4") << QStringLiteral("alt+shift+F4") << false;
+    }
+
+    // Windows makes the same close command of Alt+F4 and of Alt+Shift+F4: the screen reads
+    // the key itself, and closes on Alt alone, as on Esc.
+    void fechamentoDosUsuarios()
+    {
+        QFETCH(QString, tecla);
+        QFETCH(bool, fecha);
+        auto programa = wine->Inicia(QStringLiteral("manutencao_testa_usuarios"));
+        const QString tela = programa->Espera_Janela(tituloUsuarios, 60000);
+        QVERIFY2(!tela.isEmpty(), qPrintable(programa->Saida()));
+        programa->Tecla(tela, tecla);
+        if (!fecha) {
+            // The copy is answered after the key: by then the key has done all it does.
+            QVERIFY(programa->Copia_Dialogo(tela).startsWith(QStringLiteral("4812\tMARTA\tESCRITORIO02\t")));
+            QVERIFY(programa->Janela_Visivel(tituloUsuarios));
+            QVERIFY(!programa->Janela_Visivel(tituloForm));
+            programa->Tecla(tela, QStringLiteral("Escape"));
+        }
+        const QString form = programa->Espera_Janela(tituloForm, 20000);
+        QVERIFY2(!form.isEmpty(), qPrintable(programa->Saida()));
+        QVERIFY(!programa->Janela_Visivel(tituloUsuarios));
+        programa->Tecla(form, QStringLiteral("Escape"));
+        QCOMPARE(programa->Espera_Fim(), 0);
+    }
+
+    void fechamentoDoForm_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<bool>("termina");
+        QTest::newRow("Alt+F4") << QStringLiteral("alt+F4") << true;
+        QTest::newRow("Alt+Shift+F4") << QStringLiteral("alt+shift+F4") << false;
+        QTest::newRow("Ctrl+F4") << QStringLiteral("ctrl+F4") << false;
+    }
+
+    // The main form closes, and the program ends, on Alt+F4 alone.
+    void fechamentoDoForm()
+    {
+        QFETCH(QString, tecla);
+        QFETCH(bool, termina);
+        auto programa = wine->Inicia(QStringLiteral("manutencao"));
+        const QString janela = programa->Espera_Janela(tituloForm, 60000);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa->Saida()));
+        programa->Tecla(janela, tecla);
+        if (!termina) {
+            QCOMPARE(programa->Espera_Fim(3000), -1);
+            QVERIFY(programa->Janela_Visivel(tituloForm));
+            programa->Tecla(janela, QStringLiteral("Escape"));
+        }
+        QCOMPARE(programa->Espera_Fim(), 0);
+    }
+
+    // The journal's folder cannot be made (a file has its name): the program runs without
+    // the lock and says so on standard error in UTF-8, whatever Windows' code page.
+    void avisoSemTravaEmUtf8()
+    {
+        QFile arquivo(dados + QStringLiteral("/Manutencao"));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.close();
+        auto programa = wine->Inicia(QStringLiteral("manutencao"));
+        const QString janela = programa->Espera_Janela(tituloForm, 60000);
+        // Saida() reads UTF-8: the accents of a text in another encoding would not read back.
+        QString erro = programa->Saida();
+        QVERIFY2(!janela.isEmpty(), qPrintable(erro));
+        QTRY_VERIFY2_WITH_TIMEOUT((erro += programa->Saida())
+                                      .contains(QStringLiteral("Execução sem a trava contra uma segunda cópia (")),
+                                  qPrintable(erro), 10000);
+        programa->Tecla(janela, QStringLiteral("Escape"));
+        QCOMPARE(programa->Espera_Fim(), 0);
+    }
+
     // Phases 14 and 15 on files of C: whose names differ in case from the release's: Windows
     // finds them, and a rename never replaces a file that has the new name.
     void arquivosDoDriveC()
@@ -260,11 +340,11 @@ private Q_SLOTS:
                  Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(primeiro->Espera_Fim(), 0);
 
-        // The file stays, but nobody holds it: the next copy opens its form.
+        // The system let the lock go with the first copy; its file stays and keeps nobody out.
         auto terceiro = wine->Inicia(QStringLiteral("manutencao"));
-        const QString form = terceiro->Espera_Janela(tituloForm, 60000);
-        QVERIFY2(!form.isEmpty(), qPrintable(terceiro->Saida()));
-        terceiro->Tecla(form, QStringLiteral("Escape"));
+        const QString outra = terceiro->Espera_Janela(tituloForm, 60000);
+        QVERIFY2(!outra.isEmpty(), qPrintable(terceiro->Saida()));
+        terceiro->Tecla(outra, QStringLiteral("Escape"));
         QCOMPARE(terceiro->Espera_Fim(), 0);
     }
 
@@ -272,18 +352,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("opcoes");
         QTest::addColumn<int>("codigo");
-        QTest::addColumn<QString>("saida"); // what standard output starts with
+        QTest::addColumn<QString>("saida"); // a pattern of the whole standard output
         QTest::addColumn<QString>("erro");
 
-        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: ") << QString();
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("\\AUso: .*\r\nOpções:\r\n") << QString();
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
-                                 << QStringLiteral("manutencao 1.0.0\n") << QString();
-        QTest::newRow("plan") << QStringList{QStringLiteral("--plano")} << 0 << QStringLiteral("Release: atual\n")
-                              << QString();
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--nada")} << 2 << QString()
-                                        << QStringLiteral("Unknown option 'nada'.\n");
+                                 << QStringLiteral("\\Amanutencao 1\\.0\\.0\r\n\\z") << QString();
+        QTest::newRow("plan") << QStringList{QStringLiteral("--plano")} << 0
+                              << QStringLiteral("\\ARelease: atual\r\n") << QString();
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--nada")} << 2 << QStringLiteral("\\A\\z")
+                                        << QStringLiteral("Opção desconhecida 'nada'.\r\n");
     }
 
+    // Redirected, the answers are UTF-8 with CR LF, Qt's own texts in Portuguese.
     void linhaDeComando()
     {
         QFETCH(QStringList, opcoes);
@@ -291,10 +373,12 @@ private Q_SLOTS:
         QFETCH(QString, saida);
         QFETCH(QString, erro);
         const PrefixoWine::Resultado r = wine->Executa(QStringList{wine->Programa()} + opcoes);
-        const QString obtida = semCr(QString::fromUtf8(r.saida));
         QCOMPARE(r.codigo, codigo);
-        QVERIFY2(obtida.startsWith(saida) && saida.isEmpty() == obtida.isEmpty(), qPrintable(obtida));
-        QCOMPARE(semCr(QString::fromUtf8(r.erro)), erro);
+        const QString obtida = QString::fromUtf8(r.saida);
+        QVERIFY2(QRegularExpression(saida, QRegularExpression::DotMatchesEverythingOption).match(obtida).hasMatch(),
+                 qPrintable(obtida));
+        QCOMPARE(r.saida.count("\n"), r.saida.count("\r\n"));
+        QCOMPARE(r.erro, erro.toUtf8());
     }
 
     // The whole plan, as the Linux build prints it.
