@@ -1,5 +1,6 @@
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
+#include "apoio/formulario_durante_comando.h"
 #include "apoio/programa.h"
 
 #include <QDir>
@@ -29,25 +30,6 @@ int janelasVisiveis(const QString &titulo)
     const QString ids = Executa(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                             QStringLiteral("--name"), titulo});
     return ids.isEmpty() ? 0 : static_cast<int>(ids.split(QLatin1Char('\n')).size());
-}
-
-// Where the form shows the partial gauge, the warning and the caption.
-const QRect gaugeParcial(98, 62, 70, 70);
-const QRect aviso(0, 230, 354, 66);
-const QRect legenda(0, 296, 354, 40);
-
-// Whether some pixel of the area is of the text colour: red (the warning) or blue (the
-// caption), as drawn, leaving the anti-aliased edges aside.
-bool temTexto(const QImage &imagem, const QRect &area, QRgb cor)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = imagem.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(cor)) < 40 && qAbs(qGreen(p) - qGreen(cor)) < 40
-                && qAbs(qBlue(p) - qBlue(cor)) < 40)
-                return true;
-        }
-    return false;
 }
 
 struct Resultado {
@@ -189,43 +171,7 @@ private Q_SLOTS:
     void formularioDuranteComandoDemorado()
     {
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), QStringLiteral(MANUTENCAO_DEMORADA));
-        const QString janela = programa.Espera_Janela(tituloForm);
-        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
-        // Before F5, at a moment the blinking backup warning is on.
-        QImage antes;
-        QElapsedTimer relogio;
-        relogio.start();
-        do
-            antes = programa.Imagem_Janela(janela);
-        while (!(temTexto(antes, aviso, qRgb(255, 0, 0)) && temTexto(antes, legenda, qRgb(0, 0, 255)))
-               && relogio.elapsed() < 5000);
-        QVERIFY(temTexto(antes, aviso, qRgb(255, 0, 0)));
-
-        programa.Tecla(janela, QStringLiteral("F5"));
-        relogio.start();
-        while (!Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("pg_sleep"))
-               && relogio.elapsed() < 20000)
-            QThread::msleep(100);
-        QThread::msleep(1000);
-        const QImage durante = programa.Imagem_Janela(janela);
-        QVERIFY(Le_Diario(raiz.path()).eventos.constLast().contains(QStringLiteral("comando: select pg_sleep")));
-
-        // The caption stays on the form under the success dialog: the same pixels.
-        const QString caixa = programa.Espera_Janela(tituloInformacao, 60000);
-        QVERIFY2(!caixa.isEmpty(), qPrintable(programa.Saida()));
-        const QImage noFim = programa.Imagem_Janela(janela);
-        programa.Tecla(caixa, QStringLiteral("Return"));
-        QCOMPARE(programa.Espera_Fim(), 0);
-
-        if (qEnvironmentVariableIsSet("MANUTENCAO_CAPTURA"))
-            durante.save(qEnvironmentVariable("MANUTENCAO_CAPTURA"));
-        QVERIFY(temTexto(durante, legenda, qRgb(0, 0, 255)));
-        QCOMPARE(durante.copy(legenda), noFim.copy(legenda));
-        QVERIFY(durante.copy(legenda) != antes.copy(legenda));
-        QVERIFY(temTexto(durante, aviso, qRgb(255, 0, 0)));
-        QVERIFY(durante.copy(aviso) != antes.copy(aviso));
-        // Pass 1 of 100: 1 %, no longer the 0 % of before.
-        QVERIFY(durante.copy(gaugeParcial) != antes.copy(gaugeParcial));
+        Formulario_Durante_Comando::Verifica(programa, raiz.path(), qEnvironmentVariable("MANUTENCAO_CAPTURA"));
     }
 
     void duasCopiasAoMesmoTempo()

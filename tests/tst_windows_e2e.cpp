@@ -1,6 +1,7 @@
 // The Windows program, unzipped from its package into a Wine prefix, against the stand-in.
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
+#include "apoio/formulario_durante_comando.h"
 #include "apoio/programa.h"
 #include "apoio/reestrutura.h"
 #include "apoio/scripts_backup.h"
@@ -318,6 +319,14 @@ private Q_SLOTS:
         QCOMPARE(programa->Espera_Fim(), 0);
         QCOMPARE(Arquivos_Com_Conteudo(rel), (QStringList{QStringLiteral("REL2.BAK:antigo"), QStringLiteral("Rel.BAK:r1"),
                                                 QStringLiteral("rel2.txt:r2"), QStringLiteral("x.log:log")}));
+    }
+
+    // While the server works on a long statement on the first pass of a phase, the Windows
+    // form shows that pass too, not an empty or frozen form.
+    void formularioDuranteComandoDemorado()
+    {
+        auto programa = wine->Inicia(QStringLiteral("manutencao_demorada"));
+        Formulario_Durante_Comando::Verifica(*programa, wine->DriveC());
     }
 
     // The lock on C: while a run goes on: a second copy says so and ends, the first goes on.
