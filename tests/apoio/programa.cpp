@@ -112,12 +112,16 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
     relogio.start();
     Tecla(janela, QStringLiteral("ctrl+c"));
     QString texto;
-    // The program answers the copy on its own time; ask again, and press again once.
-    while ((texto = Executa(QStringLiteral("xclip"), clipboard)).isEmpty()
-           && relogio.elapsed() < 10000) {
+    // The program answers the copy on its own time, and under Wine the clipboard's owner may
+    // leave a request unanswered: ask again (3 s for each request), and press again every 5 s.
+    qint64 ultimaTecla = 0;
+    while ((texto = Executa(QStringLiteral("xclip"), clipboard, 3000)).isEmpty()
+           && relogio.elapsed() < 20000) {
         QThread::msleep(100);
-        if (relogio.elapsed() > 3000 && relogio.elapsed() < 3200)
+        if (relogio.elapsed() - ultimaTecla > 5000) {
             Tecla(janela, QStringLiteral("ctrl+c"));
+            ultimaTecla = relogio.elapsed();
+        }
     }
     return texto;
 }
