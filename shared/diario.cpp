@@ -124,7 +124,7 @@ void Diario::grava()
     }
 }
 
-void Diario::Evento(const QString &texto, bool jaAgora)
+void Diario::evento(const QString &texto, bool jaAgora)
 {
     if (!Aberto())
         return;
@@ -192,5 +192,5 @@ void Diario::Fim_Comando(int linhas)
     QString texto = QStringLiteral("executado em ") + QString::number(ms) + QStringLiteral(" ms");
     if (linhas >= 0)
         texto += QStringLiteral(", ") + QString::number(linhas) + QStringLiteral(" linhas afetadas");
-    Evento(texto, false);
+    evento(texto, false);
 }

@@ -50,11 +50,12 @@ public:
     void Fim_Comando(int linhas);
     void Recusa_Comando(const QString &erro);
 
-    // Any other event (files, the version stamp, the outcome). `jaAgora` false: the line
-    // may wait for the next one to reach the disk with it.
-    void Evento(const QString &texto, bool jaAgora = true);
+    // Any other event (files, the version stamp, the outcome).
+    void Evento(const QString &texto) { evento(texto, true); }
 
 private:
+    // `jaAgora` false: the line may wait for the next one to reach the disk with it.
+    void evento(const QString &texto, bool jaAgora);
     void escreve(const QString &linha, bool jaAgora = true);
     void grava();
     const QByteArray &contexto();

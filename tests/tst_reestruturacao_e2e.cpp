@@ -36,13 +36,8 @@ private Q_SLOTS:
         base.Sql(Esquema_Reestrutura);
         QTemporaryDir raiz;
         const QString rel = raiz.filePath(QStringLiteral("Quelvani/Rel"));
-        QDir().mkpath(rel);
-        for (const auto &[nome, texto] : {std::pair{"APAGA.TXT", "a"}, {"X.LOG", "log"}, {"REL.TXT", "r1"},
-                                          {"REL2.TXT", "r2"}, {"REL2.BAK", "antigo"}}) {
-            QFile f(rel + QLatin1Char('/') + QLatin1String(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(texto);
-        }
+        QVERIFY(Cria_Arquivos(rel, {{"APAGA.TXT", "a"}, {"X.LOG", "log"}, {"REL.TXT", "r1"},
+                                    {"REL2.TXT", "r2"}, {"REL2.BAK", "antigo"}}));
 
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), QStringLiteral(MANUTENCAO_REESTRUTURA));
         const QString janela = programa.Espera_Janela(QStringLiteral("^Atualiza a Base de Dados$"));

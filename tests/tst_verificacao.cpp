@@ -528,12 +528,8 @@ private Q_SLOTS:
         base.Recria();
         base.Sql(Esquema_Reestrutura);
         QTemporaryDir raiz;
-        const QString rel = raiz.filePath(QStringLiteral("Quelvani/Rel/"));
-        QDir().mkpath(rel);
-        for (const char *nome : {"APAGA.TXT", "X.LOG", "REL.TXT", "REL2.TXT", "REL2.BAK"}) {
-            QFile f(rel + QLatin1String(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QVERIFY(Cria_Arquivos(raiz.filePath(QStringLiteral("Quelvani/Rel")),
+                              {{"APAGA.TXT", ""}, {"X.LOG", ""}, {"REL.TXT", ""}, {"REL2.TXT", ""}, {"REL2.BAK", ""}}));
         const QStringList antes = arquivos(raiz.path());
         const qint64 inicioLog = tamanhoLog();
         const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_REESTRUTURA), raiz.path());

@@ -305,13 +305,8 @@ private Q_SLOTS:
     {
         BaseTeste::Instancia().Sql(Esquema_Reestrutura);
         const QString rel = wine->Caminho(QStringLiteral("C:\\Quelvani\\Rel"));
-        QDir().mkpath(rel);
-        for (const auto &[nome, texto] : {std::pair{"apaga.txt", "a"}, {"x.log", "log"}, {"Rel.txt", "r1"},
-                                          {"rel2.txt", "r2"}, {"REL2.BAK", "antigo"}}) {
-            QFile f(rel + QLatin1Char('/') + QLatin1String(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(texto);
-        }
+        QVERIFY(Cria_Arquivos(rel, {{"apaga.txt", "a"}, {"x.log", "log"}, {"Rel.txt", "r1"},
+                                    {"rel2.txt", "r2"}, {"REL2.BAK", "antigo"}}));
 
         auto programa = wine->Inicia(QStringLiteral("manutencao_reestrutura"));
         const QString texto = semCr(programa->Executa_Com_F5());

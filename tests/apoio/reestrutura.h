@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // What the release tests/releases/reestrutura.cpp restructures: the tables and sequences
 // its phases 01 to 13 and 16 expect on the demo installation.
@@ -28,4 +31,17 @@ inline QStringList Arquivos_Com_Conteudo(const QString &pasta)
     }
     itens.sort();
     return itens;
+}
+
+// Makes the folder (and those above it) with the given files, "name" and content: the
+// report folder the release's phases 14 and 15 work on. False when a file cannot be written.
+inline bool Cria_Arquivos(const QString &pasta, std::initializer_list<std::pair<const char *, const char *>> arquivos)
+{
+    QDir().mkpath(pasta);
+    for (const auto &[nome, texto] : arquivos) {
+        QFile f(pasta + QLatin1Char('/') + QLatin1String(nome));
+        if (!f.open(QIODevice::WriteOnly) || f.write(texto) != qint64(qstrlen(texto)))
+            return false;
+    }
+    return true;
 }
