@@ -574,11 +574,17 @@ void encerraArvore()
     VERIFICA(raiz && outro);
     if (!raiz || !outro)
         return;
-    std::vector<DWORD> pids;
-    for (int espera = 0; espera < 300 && (pids = pidsEm(arvore.caminho())).size() < 5; ++espera)
+    // Each process writes its pid file once it runs; under load that may take seconds.
+    std::vector<DWORD> pids, avulsos;
+    for (int espera = 0; espera < 300; ++espera) {
+        pids = pidsEm(arvore.caminho());
+        avulsos = pidsEm(avulso.caminho());
+        if (pids.size() == 5 && avulsos.size() == 1)
+            break;
         Sleep(100);
+    }
     VERIFICA(pids.size() == 5);
-    VERIFICA(pidsEm(avulso.caminho()).size() == 1);
+    VERIFICA(avulsos.size() == 1);
     std::vector<HANDLE> membros;
     for (DWORD pid : pids)
         if (HANDLE h = OpenProcess(
@@ -702,7 +708,7 @@ DWORD escreveRedirecionado(const PastaTemporaria &pasta, bool comSaida)
     DWORD codigo = 99;
     if (CreateProcessW(nullptr, linha.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                        nullptr, &inicio, &info)) {
-        WaitForSingleObject(info.hProcess, 10000);
+        WaitForSingleObject(info.hProcess, 30000);
         GetExitCodeProcess(info.hProcess, &codigo);
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
@@ -741,11 +747,14 @@ void naoEncerraQuemARoda()
     VERIFICA(primeiro);
     if (!primeiro)
         return;
+    // The file may be seen created and still empty.
     std::string resultado;
-    for (int espera = 0;
-         espera < 300 && (resultado = leArquivo(pasta.caminho() + L"\\resultado")) == "<cannot open>";
-         ++espera)
+    for (int espera = 0; espera < 300; ++espera) {
+        resultado = leArquivo(pasta.caminho() + L"\\resultado");
+        if (resultado != "<cannot open>" && !resultado.empty())
+            break;
         Sleep(100);
+    }
     VERIFICA(resultado == "0");
     VERIFICA(WaitForSingleObject(primeiro, 0) == WAIT_TIMEOUT);
     // The test itself runs under neither: it ends the chain.
