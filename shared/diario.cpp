@@ -41,6 +41,13 @@ bool Cria_Pasta_Manutencao()
     return QFileInfo(pasta).isDir() || QDir().mkdir(pasta);
 }
 
+void Apara_Diarios_Interrompidos()
+{
+    const QDir pasta(Caminho_Local(Pasta_Manutencao));
+    for (const QFileInfo &diario : pasta.entryInfoList({QStringLiteral("Diario *.txt")}, QDir::Files))
+        Apara_Reserva(diario.filePath());
+}
+
 Diario &diario()
 {
     static Diario instancia;
@@ -65,13 +72,11 @@ void Diario::Abre(const Cabecalho_Diario &c)
     const QString caminho = Caminho_Local(Pasta_Manutencao + QStringLiteral("Diario ")
                                           + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
                                           + QStringLiteral(".txt"));
-    arquivo_.setFileName(caminho);
-    if (!pastaCriada
-        || !arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!pastaCriada || !arquivo_.Abre(caminho)) {
         avisa(QStringLiteral("Diário da execução não gravado (%1): %2")
-                  .arg(caminho, pastaCriada ? arquivo_.errorString()
+                  .arg(caminho, pastaCriada ? arquivo_.Erro()
                                             : QStringLiteral("a pasta não pôde ser criada")));
-        arquivo_.close();
+        arquivo_.Fecha();
         return;
     }
     // Each line's time is the opening's plus the time elapsed since, counted from midnight
@@ -95,7 +100,7 @@ void Diario::Abre(const Cabecalho_Diario &c)
 void Diario::Fecha()
 {
     grava();
-    arquivo_.close();
+    arquivo_.Fecha();
     fase_.clear();
     passo_ = 0;
     contexto_.clear();
@@ -103,7 +108,7 @@ void Diario::Fecha()
 
 void Diario::escreve(const QString &linha, bool jaAgora)
 {
-    if (!arquivo_.isOpen())
+    if (!arquivo_.Aberto())
         return;
     pendente_ += Linha_Diario(linha).toUtf8();
     pendente_ += "\r\n";
@@ -113,14 +118,14 @@ void Diario::escreve(const QString &linha, bool jaAgora)
 
 void Diario::grava()
 {
-    if (pendente_.isEmpty() || !arquivo_.isOpen())
+    if (pendente_.isEmpty() || !arquivo_.Aberto())
         return;
-    const bool gravou = arquivo_.write(pendente_) == pendente_.size();
+    const bool gravou = arquivo_.Acrescenta(pendente_);
     pendente_.resize(0); // keeps its room for the next lines
     if (!gravou) {
         avisa(QStringLiteral("Diário da execução interrompido (%1): %2")
-                  .arg(arquivo_.fileName(), arquivo_.errorString()));
-        arquivo_.close();
+                  .arg(arquivo_.Caminho(), arquivo_.Erro()));
+        arquivo_.Fecha();
     }
 }
 

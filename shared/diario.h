@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
+#include "shared/arquivo_diario.h"
+
+#include <QByteArray>
 #include <QString>
 
 // Folder of the run journals and of the lock that keeps a second copy from running.
@@ -25,20 +27,20 @@ struct Cabecalho_Diario {
 };
 
 // The journal of one run: a UTF-8 text file in Pasta_Manutencao, one line per event, each
-// line handed to the system as soon as it is written, so that a run that crashes or is
-// killed leaves everything up to its last statement. A statement is written before it is
-// sent and completed after it; the line that completes it goes to the system with the
-// next line written. The journal never fails the run: when its file cannot be
-// created or written it stops and says why on standard error. Between runs (and in plan
-// mode) every call does nothing.
+// line handed to the system as soon as it is written (through a mapped view of the file,
+// arquivo_diario.h), so that a run that crashes or is killed leaves everything up to its
+// last statement. A statement is written before it is sent and completed after it; the
+// line that completes it goes to the system with the next line written. The journal never
+// fails the run: when its file cannot be created or written it stops and says why on
+// standard error. Between runs (and in plan mode) every call does nothing.
 class Diario
 {
 public:
     // Starts the journal of a run: "Diario <yyyy-mm-dd hh-mm-ss>.txt" of the start time.
     void Abre(const Cabecalho_Diario &cabecalho);
     void Fecha();
-    bool Aberto() const { return arquivo_.isOpen(); }
-    QString Caminho() const { return arquivo_.fileName(); }
+    bool Aberto() const { return arquivo_.Aberto(); }
+    QString Caminho() const { return arquivo_.Caminho(); }
 
     void Inicio_Fase(const QString &legenda, int maximo);
     void Passo(int passo);
@@ -60,7 +62,7 @@ private:
     void grava();
     const QByteArray &contexto();
 
-    QFile arquivo_;
+    ArquivoDiario arquivo_;
     QByteArray pendente_;
     QString fase_;
     int passo_ = 0;
@@ -70,6 +72,10 @@ private:
     qint64 inicioNoDia_ = 0;     // the opening's time, in milliseconds from that day's midnight
     qint64 inicioComando_ = 0;   // when the last statement was sent
 };
+
+// Trims the journals in Pasta_Manutencao that killed runs left with zeros after their last
+// line. Only while holding the lock against a second copy: no other run is writing them.
+void Apara_Diarios_Interrompidos();
 
 // The journal of this process.
 Diario &diario();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <cstdio>
@@ -63,6 +64,11 @@ QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows);
 // raises EArquivo with the system's message. The text files (arquivo_texto.h) are written
 // through it.
 std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta);
+
+// Makes an open file `tamanho` bytes long with every byte of it taken on the disk, so that
+// writing into it through a mapped view can never meet a full disk; false (and the
+// system's message in `erro`) when the disk has not the room.
+bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro);
 
 // An exclusive lock on a file (created when missing), taken without waiting and held while
 // the object lives. The system lets it go when the process ends, however it ends: only a

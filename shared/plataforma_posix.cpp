@@ -340,6 +340,21 @@ std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta)
     return arquivo;
 }
 
+bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro)
+{
+    if (!arquivo.resize(tamanho)) {
+        erro = arquivo.errorString();
+        return false;
+    }
+    // Growing the file alone leaves a hole whose blocks are only looked for when the mapped
+    // pages are written back: on a full disk, a fault in the middle of a copy.
+    const int falha = ::posix_fallocate(arquivo.handle(), 0, tamanho);
+    if (falha == 0)
+        return true;
+    erro = mensagemSistema(falha);
+    return false;
+}
+
 struct Trava_Arquivo::Nativa {
     int descritor;
     ~Nativa() { ::close(descritor); }

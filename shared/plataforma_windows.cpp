@@ -94,6 +94,15 @@ std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta)
     return comoEArquivo([&] { return win32::Abre_Texto(largo(caminhoWindows), acrescenta); });
 }
 
+bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro)
+{
+    // The system gives a file grown to its new end every cluster up to it.
+    if (arquivo.resize(tamanho))
+        return true;
+    erro = arquivo.errorString();
+    return false;
+}
+
 struct Trava_Arquivo::Nativa {
     win32::Trava trava;
 };

@@ -4,6 +4,7 @@
 #include "apoio/instalacao_teste.h"
 #include "apoio/scripts_backup.h"
 #include "data/data_module.h"
+#include "shared/arquivo_diario.h"
 #include "shared/arquivo_texto.h"
 #include "shared/diario.h"
 #include "shared/excecao.h"
@@ -17,7 +18,54 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+QByteArray conteudoDe(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<cannot open>");
+}
+
+// Lines of every length up to a few hundred bytes, `total` bytes in all.
+QList<QByteArray> linhasAte(qint64 total)
+{
+    QList<QByteArray> linhas;
+    for (qint64 soma = 0, i = 0; soma < total; ++i) {
+        linhas << QByteArray::number(i) + QByteArray(int(i * 37 % 300), 'x') + "\r\n";
+        soma += linhas.constLast().size();
+    }
+    return linhas;
+}
+
+// While it lives, no file of this process may grow past `limite` bytes: a disk with no
+// more room, as the file sees it.
+class LimiteDeArquivo
+{
+public:
+    explicit LimiteDeArquivo(rlim_t limite)
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit novo{limite, antes_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &novo);
+    }
+    ~LimiteDeArquivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, sinal_);
+    }
+
+private:
+    rlimit antes_{};
+    void (*sinal_)(int) = nullptr;
+};
 
 const QString fase = QStringLiteral("[18 - RODA PROGRAMA, passo %1] ");
 
@@ -291,6 +339,111 @@ private Q_SLOTS:
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QString ultima = QString::fromUtf8(arquivo.readAll()).trimmed().section(QStringLiteral("\r\n"), -1);
         QVERIFY2(ultima.startsWith(agora.date().toString(QStringLiteral("yyyy-MM-dd "))), qPrintable(ultima));
+    }
+
+    // The file behind the journal: what is accepted is in it, whole and in order, across
+    // the room taken a reserve at a time, and a second opening goes on after it.
+    void arquivoMapeado()
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("Diario.txt"));
+        QByteArray esperado;
+        for (int vez = 0; vez < 2; ++vez) {
+            ArquivoDiario arquivo;
+            QVERIFY(arquivo.Abre(caminho));
+            QVERIFY(arquivo.Mapeado());
+            QList<QByteArray> linhas = linhasAte(ArquivoDiario::Reserva * 5 / 2);
+            linhas.insert(linhas.size() / 2, QByteArray(ArquivoDiario::Reserva + 10, 'g')); // more than a reserve
+            for (const QByteArray &linha : std::as_const(linhas)) {
+                QVERIFY(arquivo.Acrescenta(linha));
+                esperado += linha;
+            }
+            arquivo.Fecha();
+            QCOMPARE(conteudoDe(caminho), esperado);
+        }
+    }
+
+    // A writer killed without closing leaves its lines, then zeros up to the end of the room
+    // it had taken; trimming keeps exactly the lines, and leaves a file without them as it
+    // is.
+    void arquivoDeQuemMorreu()
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("Diario.txt"));
+        const QByteArray linhas = "linha 1\r\nlinha 2\r\n";
+        const pid_t filho = fork();
+        QVERIFY(filho >= 0);
+        if (filho == 0) {
+            ArquivoDiario arquivo;
+            const bool escreveu = arquivo.Abre(caminho) && arquivo.Acrescenta("linha 1\r\n")
+                                  && arquivo.Acrescenta("linha 2\r\n");
+            _exit(escreveu ? 0 : 1); // no destructor runs, as when killed
+        }
+        int situacao = 0;
+        QCOMPARE(waitpid(filho, &situacao, 0), filho);
+        QVERIFY(WIFEXITED(situacao) && WEXITSTATUS(situacao) == 0);
+        QCOMPARE(conteudoDe(caminho), linhas + QByteArray(ArquivoDiario::Reserva - linhas.size(), '\0'));
+        Apara_Reserva(caminho);
+        QCOMPARE(conteudoDe(caminho), linhas);
+        Apara_Reserva(caminho);
+        QCOMPARE(conteudoDe(caminho), linhas);
+    }
+
+    // No more room on the disk: first while the journal opens, then after a whole reserve
+    // was written. Nothing faults; the text up to where the room ended is in the file, and
+    // not a byte more.
+    void arquivoSemEspaco_data()
+    {
+        QTest::addColumn<qint64>("limite");
+        QTest::newRow("at the opening") << qint64(3000);
+        QTest::newRow("after a reserve") << ArquivoDiario::Reserva * 3 / 2;
+    }
+
+    void arquivoSemEspaco()
+    {
+        QFETCH(qint64, limite);
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("Diario.txt"));
+        QByteArray tentado;
+        bool recusou = false;
+        QString erro;
+        {
+            const LimiteDeArquivo disco{rlim_t(limite)};
+            ArquivoDiario arquivo;
+            QVERIFY(arquivo.Abre(caminho));
+            QCOMPARE(arquivo.Mapeado(), limite > ArquivoDiario::Reserva);
+            for (const QByteArray &linha : linhasAte(limite + 1000)) {
+                tentado += linha;
+                if (!arquivo.Acrescenta(linha)) {
+                    recusou = true;
+                    erro = arquivo.Erro();
+                    break;
+                }
+            }
+            arquivo.Fecha();
+        }
+        QVERIFY(recusou);
+        QCOMPARE(erro, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(conteudoDe(caminho), tentado.left(limite));
+    }
+
+    // A run whose journal meets a full disk goes on to its end; the journal stops where the
+    // room ended and says so.
+    void diarioSemEspaco()
+    {
+        Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
+                          *instalacao->modulo);
+        DialogosGravados dialogos;
+        {
+            const LimiteDeArquivo disco(400);
+            motor.Executa(QString());
+        }
+        QVERIFY(!motor.Erro);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
+                 QStringLiteral("E:\\Dez"));
+        QCOMPARE(QFileInfo(diario().Caminho()).size(), 400);
     }
 
     void pastaQueNaoSeGrava_data()

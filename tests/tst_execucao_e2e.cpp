@@ -131,8 +131,8 @@ private Q_SLOTS:
     }
 
     // Killed while the server works on a long statement: the journal ends with that
-    // statement's start, and the next start takes over the lock the dead process left, even
-    // emptied as a full disk would leave it.
+    // statement's start (the next start trims the room left after it), and the next start
+    // takes over the lock the dead process left, even emptied as a full disk would leave it.
     void morteNoMeioDeUmComando()
     {
         const QString lock = raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock"));
@@ -148,9 +148,13 @@ private Q_SLOTS:
                 QThread::msleep(100);
             QThread::msleep(500);
         } // killed here, in the middle of the statement
-        QCOMPARE(Le_Diario(raiz.path()).eventos,
-                 (QStringList{QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
-                              QStringLiteral("[18 - RODA PROGRAMA, passo 1] comando: select pg_sleep(15)")}));
+        const QStringList ateAMorte{
+            QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
+            QStringLiteral("[18 - RODA PROGRAMA, passo 1] comando: select pg_sleep(15)")};
+        const DiarioLido deixado = Le_Diario(raiz.path());
+        QCOMPARE(deixado.eventos, ateAMorte);
+        // The room the journal had taken beyond its last line is still there...
+        QVERIFY(deixado.reserva > 0);
         QFile deixada(lock);
         QVERIFY(deixada.open(QIODevice::WriteOnly | QIODevice::Truncate));
         deixada.close();
@@ -159,6 +163,10 @@ private Q_SLOTS:
         const QString janela = seguinte.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(seguinte.Saida()));
         QVERIFY(!seguinte.Janela_Visivel(tituloInformacao));
+        // ...until the next start, holding the lock, cuts it off.
+        const DiarioLido aparado = Le_Diario(raiz.path());
+        QCOMPARE(aparado.eventos, ateAMorte);
+        QCOMPARE(aparado.reserva, 0);
         seguinte.Tecla(janela, QStringLiteral("Escape"));
         QCOMPARE(seguinte.Espera_Fim(), 0);
         // The file stays; nobody holds it any more.

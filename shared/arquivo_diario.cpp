@@ -1,0 +1,125 @@
+#include "shared/arquivo_diario.h"
+
+#include "shared/plataforma.h"
+
+#include <cstring>
+
+bool ArquivoDiario::Abre(const QString &caminho)
+{
+    Fecha();
+    erro_.clear();
+    arquivo_.setFileName(caminho);
+    // Mapping a file for writing needs it open for reading too.
+    if (!arquivo_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        erro_ = arquivo_.errorString();
+        return false;
+    }
+    tamanho_ = arquivo_.size();
+    semMapa_ = false;
+    if (!mapeia(0)) {
+        semMapa_ = true;
+        if (!arquivo_.seek(tamanho_)) {
+            erro_ = arquivo_.errorString();
+            arquivo_.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ArquivoDiario::mapeia(qint64 precisa)
+{
+    desmapeia();
+    const qint64 tamanho = tamanho_ + qMax(Reserva, precisa);
+    // The size asked again: Qt checks the view against the size it last knew.
+    if (Reserva_Espaco(arquivo_, tamanho, erro_) && arquivo_.size() == tamanho) {
+        janela_ = arquivo_.map(tamanho_, tamanho - tamanho_);
+        if (!janela_)
+            erro_ = arquivo_.errorString();
+    }
+    if (!janela_) {
+        arquivo_.resize(tamanho_);
+        return false;
+    }
+    inicioJanela_ = tamanho_;
+    tamanhoJanela_ = tamanho - tamanho_;
+    return true;
+}
+
+void ArquivoDiario::desmapeia()
+{
+    if (janela_)
+        arquivo_.unmap(janela_);
+    janela_ = nullptr;
+    tamanhoJanela_ = 0;
+}
+
+bool ArquivoDiario::Acrescenta(const QByteArray &texto)
+{
+    if (!arquivo_.isOpen())
+        return false;
+    const qint64 n = texto.size();
+    if (!semMapa_) {
+        if (tamanho_ + n <= inicioJanela_ + tamanhoJanela_ || mapeia(n)) {
+            std::memcpy(janela_ + (tamanho_ - inicioJanela_), texto.constData(), std::size_t(n));
+            tamanho_ += n;
+            return true;
+        }
+        // No more room could be taken: the plain write says why, or goes through where
+        // only the mapping failed.
+        semMapa_ = true;
+        if (!arquivo_.seek(tamanho_)) {
+            erro_ = arquivo_.errorString();
+            return false;
+        }
+    }
+    // A write cut short is asked again for the rest: the second call says why.
+    for (qint64 escritos = 0; escritos < n;) {
+        const qint64 vez = arquivo_.write(texto.constData() + escritos, n - escritos);
+        if (vez <= 0) {
+            erro_ = arquivo_.errorString();
+            return false;
+        }
+        escritos += vez;
+        tamanho_ += vez;
+    }
+    return true;
+}
+
+void ArquivoDiario::Fecha()
+{
+    if (!arquivo_.isOpen())
+        return;
+    desmapeia();
+    // The room taken and not written goes.
+    if (!semMapa_)
+        arquivo_.resize(tamanho_);
+    arquivo_.close();
+}
+
+void Apara_Reserva(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadWrite))
+        return;
+    // Read backwards a block at a time, up to the last byte that is not a zero (a line
+    // never holds one).
+    const qint64 tamanho = arquivo.size();
+    qint64 fim = tamanho;
+    while (fim > 0) {
+        const qint64 inicio = qMax<qint64>(0, fim - 64 * 1024);
+        if (!arquivo.seek(inicio))
+            return;
+        const QByteArray dados = arquivo.read(fim - inicio);
+        if (dados.size() != fim - inicio)
+            return;
+        qsizetype i = dados.size();
+        while (i > 0 && dados.at(i - 1) == '\0')
+            --i;
+        fim = inicio + i;
+        if (i > 0)
+            break;
+    }
+    if (fim < tamanho)
+        arquivo.resize(fim);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The journal's file, written through a view of it mapped in memory: a text copied there
+// belongs to the system at once (a process killed right after loses none of it) without a
+// call to the system per line, which a run of tens of thousands of statements would pay
+// twice per statement. The file grows by Reserva at a time, its room taken on the disk when
+// it grows (a full disk then shows as an error, never as a fault while copying); the room
+// not yet written holds zero bytes until Fecha cuts it off, so the file of a killed run
+// ends in zeros after its last line, which Apara_Reserva removes. Where the file cannot be
+// mapped (a folder the system cannot map files of), each text is written with a call of
+// its own as it comes.
+class ArquivoDiario
+{
+public:
+    static constexpr qint64 Reserva = 1 << 20;
+
+    ArquivoDiario() = default;
+    ArquivoDiario(const ArquivoDiario &) = delete;
+    ArquivoDiario &operator=(const ArquivoDiario &) = delete;
+    ~ArquivoDiario() { Fecha(); }
+
+    // Opens (or creates) the file, to go on after what it holds.
+    bool Abre(const QString &caminho);
+    // False when the file could not take the text: Erro says why.
+    bool Acrescenta(const QByteArray &texto);
+    void Fecha();
+
+    bool Aberto() const { return arquivo_.isOpen(); }
+    bool Mapeado() const { return janela_ != nullptr; }
+    QString Caminho() const { return arquivo_.fileName(); }
+    const QString &Erro() const { return erro_; }
+
+private:
+    bool mapeia(qint64 precisa);
+    void desmapeia();
+
+    QFile arquivo_;
+    bool semMapa_ = false;    // the file is written with plain calls
+    uchar *janela_ = nullptr; // the mapped room, from byte inicioJanela_ of the file
+    qint64 inicioJanela_ = 0;
+    qint64 tamanhoJanela_ = 0;
+    qint64 tamanho_ = 0;      // the bytes written: the file's length once closed
+    QString erro_;
+};
+
+// Cuts off the zero bytes a killed run left after the last line of the journal `caminho`
+// (a local path); a file that does not end in a zero byte stays as it is.
+void Apara_Reserva(const QString &caminho);
