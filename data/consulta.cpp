@@ -199,7 +199,11 @@ int Consulta::Quantidade() const { return static_cast<int>(linhas_.size()); }
 int Consulta::indiceDoCampo(const QString &nome) const
 {
     // A phase reads the same few fields on every row: the record's own search, without
-    // regard to case, is made once per name and result.
+    // regard to case, is made once per name and result. A name is mostly the same literal
+    // each time, found by where its text is before any comparison of the text.
+    for (const auto &[conhecido, indice] : indices_)
+        if (conhecido.constData() == nome.constData() && conhecido.size() == nome.size())
+            return indice;
     for (const auto &[conhecido, indice] : indices_)
         if (conhecido == nome)
             return indice;

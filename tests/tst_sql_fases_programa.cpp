@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(QLocale, local);
         QFETCH(QString, esperado);
-        QCOMPARE(Progresso_Romaneio(1234, 5000, local), esperado);
+        QCOMPARE(Progresso_Romaneio(5000, local)(1234), esperado);
     }
 
     void catalogo()

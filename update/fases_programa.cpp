@@ -161,19 +161,16 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
     mudou();
     const QLocale local;
     const QString separador = local.decimalPoint();
+    const Progresso_Romaneio progresso(gg_Par_.MaxValue(), local);
     const QString qde = QStringLiteral("QDE"), liq = QStringLiteral("PSO_LIQ"),
                   bru = QStringLiteral("PSO_BRU");
     for (; !romaneios.Fim(); romaneios.Proximo()) {
         gg_Par_.AddProgress(1);
         diario().Passo(gg_Par_.Progress());
-        lbl_Avi_ = Progresso_Romaneio(gg_Par_.Progress(), gg_Par_.MaxValue(), local);
+        lbl_Avi_ = progresso(gg_Par_.Progress());
         mudou(true);
         Processa_Mensagens();
 
-        const QString data = romaneios.FieldByName(QStringLiteral("ENT_DTA"))
-                                 .Valor()
-                                 .toDate()
-                                 .toString(QStringLiteral("dd/MM/yy"));
         const QString numero =
             QString::number(romaneios.FieldByName(QStringLiteral("NUM")).AsInteger());
         const Medidas_Romaneio X = medidas(romaneios, qde, liq, bru);
@@ -183,7 +180,12 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
         const Medidas_Romaneio B = somas(dm_.fdqry_Auxiliar, Sql_Baixas_Romaneio(numero));
         const Medidas_Romaneio V = somas(dm_.fdqry_Auxiliar, Sql_Baixas_Pedido(numero));
         const Medidas_Romaneio S = Estoque_Calculado(E, B, V);
-        if (X != S)
-            relatorio.Escreve_Linha(Linha_Romaneio(data, numero, E, B, V, S, X, separador));
+        if (X == S)
+            continue;
+        const QString data = romaneios.FieldByName(QStringLiteral("ENT_DTA"))
+                                 .Valor()
+                                 .toDate()
+                                 .toString(QStringLiteral("dd/MM/yy"));
+        relatorio.Escreve_Linha(Linha_Romaneio(data, numero, E, B, V, S, X, separador));
     }
 }

@@ -2,6 +2,8 @@
 
 #include "shared/excecao.h"
 
+#include <QVarLengthArray>
+
 #include <limits>
 
 namespace {
@@ -35,30 +37,31 @@ quint64 arredondaPar(quint64 valor, int casas)
 
 qint64 Milesimos(const QString &decimal)
 {
-    const QString texto = decimal.trimmed();
+    // Read in place, without a copy of the text: phase 22 reads nine values per packing list.
+    const QStringView texto = QStringView(decimal).trimmed();
     if (texto.isEmpty())
         return 0;
     qsizetype i = 0;
     bool negativo = false;
-    if (texto.at(i) == QLatin1Char('-') || texto.at(i) == QLatin1Char('+'))
-        negativo = texto.at(i++) == QLatin1Char('-');
+    if (texto.at(i) == u'-' || texto.at(i) == u'+')
+        negativo = texto.at(i++) == u'-';
     // Every digit of the number, and how many of them follow the decimal separator.
-    QString digitos;
+    QVarLengthArray<char, 64> digitos;
     qsizetype decimais = 0;
     bool separador = false;
     for (; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c.isDigit() && c.unicode() < 128) {
-            digitos += c;
+        const char16_t c = texto.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            digitos.append(char(c - u'0'));
             decimais += separador ? 1 : 0;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separador) {
+        } else if ((c == u'.' || c == u',') && !separador) {
             separador = true;
         } else {
             break;
         }
     }
     qint64 expoente = 0;
-    if (i < texto.size() && (texto.at(i) == QLatin1Char('e') || texto.at(i) == QLatin1Char('E'))) {
+    if (i < texto.size() && (texto.at(i) == u'e' || texto.at(i) == u'E')) {
         bool ok = false;
         expoente = texto.mid(i + 1).toLongLong(&ok);
         if (!ok || expoente > 1000 || expoente < -1000)
@@ -70,10 +73,10 @@ qint64 Milesimos(const QString &decimal)
 
     // value * 1000 = digits * 10^deslocamento
     const qint64 deslocamento = expoente - decimais + 3;
-    qsizetype inteiros = digitos.size() + (deslocamento < 0 ? deslocamento : 0);
+    const qsizetype inteiros = digitos.size() + (deslocamento < 0 ? deslocamento : 0);
     qint64 valor = 0;
     for (qsizetype k = 0; k < inteiros; ++k) {
-        const int d = digitos.at(k).digitValue();
+        const int d = digitos[k];
         if (valor > (maximo - d) / 10)
             throw grandeDemais(decimal);
         valor = valor * 10 + d;
@@ -86,15 +89,14 @@ qint64 Milesimos(const QString &decimal)
         }
     } else if (deslocamento < 0) {
         // The digits dropped decide the rounding: above half up, below half down, exactly
-        // half to the even neighbour.
-        const QString resto =
-            inteiros < 0 ? QString(-inteiros, QLatin1Char('0')) + digitos : digitos.mid(inteiros);
-        const int primeiro = resto.at(0).digitValue();
-        bool sobe = primeiro > 5;
-        if (primeiro == 5) {
+        // half to the even neighbour. With fewer digits than places dropped, the first
+        // dropped is a zero.
+        const int digito = inteiros < 0 ? 0 : digitos[inteiros];
+        bool sobe = digito > 5;
+        if (digito == 5) {
             bool alemDaMetade = false;
-            for (qsizetype k = 1; k < resto.size(); ++k)
-                alemDaMetade = alemDaMetade || resto.at(k) != QLatin1Char('0');
+            for (qsizetype k = inteiros + 1; k < digitos.size(); ++k)
+                alemDaMetade = alemDaMetade || digitos[k] != 0;
             sobe = alemDaMetade || valor % 2 == 1;
         }
         if (sobe) {
@@ -153,7 +155,7 @@ QString Linha_Romaneio(const QString &data, const QString &numero, const Medidas
                  [&](int k) { return Texto_Peso(m[k]->PSO_BRU, separadorDecimal); });
 }
 
-QString Progresso_Romaneio(int posicao, int maximo, const QLocale &locale)
+Progresso_Romaneio::Progresso_Romaneio(int maximo, const QLocale &locale)
+    : locale_(locale), deMaximo_(QStringLiteral(" de ") + locale.toString(maximo))
 {
-    return locale.toString(posicao) + QStringLiteral(" de ") + locale.toString(maximo);
 }

@@ -38,5 +38,15 @@ QString Linha_Romaneio(const QString &data, const QString &numero, const Medidas
                        const Medidas_Romaneio &S, const Medidas_Romaneio &X,
                        const QString &separadorDecimal);
 
-// "1.234 de 5.000": position and maximum with the locale's thousands grouping.
-QString Progresso_Romaneio(int posicao, int maximo, const QLocale &locale = QLocale());
+// "1.234 de 5.000": a position out of one maximum, both with the locale's thousands
+// grouping. The maximum's part is made once.
+class Progresso_Romaneio
+{
+public:
+    explicit Progresso_Romaneio(int maximo, const QLocale &locale = QLocale());
+    QString operator()(int posicao) const { return locale_.toString(posicao) + deMaximo_; }
+
+private:
+    QLocale locale_;
+    QString deMaximo_;
+};
