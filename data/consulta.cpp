@@ -109,8 +109,8 @@ void Consulta::descartaResultado()
     // renewed by the next execution.
     if (aberta_ && !esgotada_)
         query_.finish();
-    campos_.clear();
-    indices_.clear();
+    // The fields and the names looked up in them stay for the next result: a statement
+    // sent again and again (a phase's query per row) has the same fields every time.
     linhas_.clear();
     atual_ = 0;
     esgotada_ = true;
@@ -156,7 +156,11 @@ void Consulta::executa(bool selecao)
         return;
     aberta_ = true;
     esgotada_ = !query_.isSelect();
-    campos_ = query_.record();
+    QSqlRecord campos = query_.record();
+    if (campos != campos_) {
+        indices_.clear();
+        campos_ = std::move(campos);
+    }
     if (buscaTudo_)
         while (buscaLinha()) {
         }

@@ -58,7 +58,7 @@ private:
     bool buscaTudo_;
     QStringList sql_;
     QSqlQuery query_;
-    QSqlRecord campos_;                   // the result's fields, without values
+    QSqlRecord campos_;                   // the last result's fields, without values
     mutable std::vector<std::pair<QString, int>> indices_; // field names looked up so far
     std::vector<QList<QVariant>> linhas_; // the values of the rows fetched so far
     std::size_t atual_ = 0;

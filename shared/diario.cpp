@@ -31,6 +31,40 @@ void acrescentaHora(QByteArray &destino, qint64 ms)
     destino.append(texto, sizeof texto);
 }
 
+// A text as Linha_Diario writes it, in UTF-8. A text of plain ASCII with nothing to escape
+// (nearly every statement) is copied byte by byte, without a converted copy made first.
+void acrescentaTexto(QByteArray &destino, QStringView texto)
+{
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char *d = destino.data() + inicio;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'\\' || u == u'\r' || u == u'\n') {
+            destino.truncate(inicio);
+            destino += Linha_Diario(texto.toString()).toUtf8();
+            return;
+        }
+        *d++ = char(u);
+    }
+}
+
+void acrescentaNumero(QByteArray &destino, qint64 numero)
+{
+    char texto[24];
+    char *fim = texto + sizeof texto;
+    char *c = fim;
+    const bool negativo = numero < 0;
+    quint64 resto = negativo ? quint64(0) - quint64(numero) : quint64(numero);
+    do {
+        *--c = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    if (negativo)
+        *--c = '-';
+    destino.append(c, fim - c);
+}
+
 } // namespace
 
 bool Cria_Pasta_Manutencao()
@@ -106,11 +140,16 @@ void Diario::Fecha()
     contexto_.clear();
 }
 
-void Diario::escreve(const QString &linha, bool jaAgora)
+void Diario::escreve(const QString &linha)
 {
     if (!arquivo_.Aberto())
         return;
-    pendente_ += Linha_Diario(linha).toUtf8();
+    acrescentaTexto(pendente_, linha);
+    terminaLinha(true);
+}
+
+void Diario::terminaLinha(bool jaAgora)
+{
     pendente_ += "\r\n";
     if (jaAgora)
         grava();
@@ -129,10 +168,10 @@ void Diario::grava()
     }
 }
 
-void Diario::evento(const QString &texto, bool jaAgora)
+bool Diario::comecaLinha()
 {
     if (!Aberto())
-        return;
+        return false;
     // Time and pass go into the line as they are: neither holds a character to escape. The
     // time of day alone while the run stays on the day it started; a run that crosses
     // midnight writes the date too.
@@ -141,7 +180,16 @@ void Diario::evento(const QString &texto, bool jaAgora)
         pendente_ += dia_.addDays(ms / Ms_Por_Dia).toString(QStringLiteral("yyyy-MM-dd ")).toLatin1();
     acrescentaHora(pendente_, ms);
     pendente_ += contexto();
-    escreve(texto, jaAgora);
+    return true;
+}
+
+void Diario::evento(QStringView prefixo, QStringView texto, bool jaAgora)
+{
+    if (!comecaLinha())
+        return;
+    acrescentaTexto(pendente_, prefixo);
+    acrescentaTexto(pendente_, texto);
+    terminaLinha(jaAgora);
 }
 
 void Diario::Passo(int passo)
@@ -152,15 +200,25 @@ void Diario::Passo(int passo)
 
 const QByteArray &Diario::contexto()
 {
-    // Made once per pass: a pass may send thousands of statements.
-    if (contexto_.isEmpty() && !fase_.isEmpty())
-        contexto_ = QStringLiteral("[%1, passo %2] ").arg(fase_).arg(passo_).toUtf8();
+    // Made once per pass, from the phase's part made once per phase: a pass may send
+    // thousands of statements, and phase 22 makes a pass of each packing list.
+    if (contexto_.isEmpty() && !fase_.isEmpty()) {
+        if (prefixoFase_.isEmpty()) {
+            prefixoFase_ = "[";
+            acrescentaTexto(prefixoFase_, fase_);
+            prefixoFase_ += ", passo ";
+        }
+        contexto_ = prefixoFase_;
+        acrescentaNumero(contexto_, passo_);
+        contexto_ += "] ";
+    }
     return contexto_;
 }
 
 void Diario::Inicio_Fase(const QString &legenda, int maximo)
 {
     fase_.clear();
+    prefixoFase_.clear();
     contexto_.clear();
     Evento(QStringLiteral("início da fase %1 (máximo %2)").arg(legenda).arg(maximo));
     fase_ = legenda;
@@ -171,15 +229,16 @@ void Diario::Fim_Fase()
 {
     const QString legenda = fase_;
     fase_.clear();
+    prefixoFase_.clear();
     contexto_.clear();
     Evento(QStringLiteral("fim da fase ") + legenda);
 }
 
 void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
 {
-    Evento(QStringLiteral("comando: ") + sql);
+    evento(u"comando: ", sql, true);
     if (textoServidor != sql)
-        Evento(QStringLiteral("servidor recebe: ") + textoServidor);
+        evento(u"servidor recebe: ", textoServidor, true);
     inicioComando_ = relogio_.elapsed();
 }
 
@@ -193,9 +252,15 @@ void Diario::Fim_Comando(int linhas)
     // Held until the next line, at the latest the next statement's, which reaches the disk
     // before that statement is sent: one write per statement, and a journal that still ends
     // with the statement that was running.
-    const qint64 ms = relogio_.elapsed() - inicioComando_;
-    QString texto = QStringLiteral("executado em ") + QString::number(ms) + QStringLiteral(" ms");
-    if (linhas >= 0)
-        texto += QStringLiteral(", ") + QString::number(linhas) + QStringLiteral(" linhas afetadas");
-    evento(texto, false);
+    if (!comecaLinha())
+        return;
+    pendente_ += "executado em ";
+    acrescentaNumero(pendente_, relogio_.elapsed() - inicioComando_);
+    pendente_ += " ms";
+    if (linhas >= 0) {
+        pendente_ += ", ";
+        acrescentaNumero(pendente_, linhas);
+        pendente_ += " linhas afetadas";
+    }
+    terminaLinha(false);
 }

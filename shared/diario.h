@@ -53,18 +53,22 @@ public:
     void Recusa_Comando(const QString &erro);
 
     // Any other event (files, the version stamp, the outcome).
-    void Evento(const QString &texto) { evento(texto, true); }
+    void Evento(const QString &texto) { evento({}, texto, true); }
 
 private:
-    // `jaAgora` false: the line may wait for the next one to reach the disk with it.
-    void evento(const QString &texto, bool jaAgora);
-    void escreve(const QString &linha, bool jaAgora = true);
+    // A line of the journal: its time and pass, then the rest; `jaAgora` false: the line
+    // may wait for the next one to reach the disk with it.
+    bool comecaLinha();
+    void terminaLinha(bool jaAgora);
+    void evento(QStringView prefixo, QStringView texto, bool jaAgora);
+    void escreve(const QString &linha); // a line of the header
     void grava();
     const QByteArray &contexto();
 
     ArquivoDiario arquivo_;
     QByteArray pendente_;
     QString fase_;
+    QByteArray prefixoFase_;     // "[<phase>, passo "
     int passo_ = 0;
     QByteArray contexto_;
     QElapsedTimer relogio_;      // since the journal was opened
