@@ -65,7 +65,8 @@ superusuario() {
         -qAtX -v ON_ERROR_STOP=1 "$@"
 }
 export QUELVANI_RAIZ=$TRABALHO/raiz
-mkdir -p "$QUELVANI_RAIZ/OneDrive/Quelvani/Atualizacao"
+# The data folder makes the program write its run journal, as on an installation.
+mkdir -p "$QUELVANI_RAIZ/OneDrive/Quelvani/Atualizacao" "$QUELVANI_RAIZ/Quelvani/Dados"
 
 prepara_base() {
     standin_psql postgres -c 'drop database if exists bench' -c 'create database bench'
@@ -74,7 +75,11 @@ prepara_base() {
     standin_psql bench -f "$1" >/dev/null
 }
 
-# Seconds from F5 to the success dialog (the dialog is closed, and the program ends).
+# The processor time a process has used so far, in seconds (user and system).
+processador() { awk -v t="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / t }' "/proc/$1/stat"; }
+
+# Seconds from F5 to the success dialog (the dialog is closed, and the program ends), and
+# the program's processor seconds over that time, in $TRABALHO/cpu.
 mede_programa() {
     local executavel=$1 janela inicio fim
     LC_NUMERIC=pt_BR.UTF-8 "$executavel" >"$TRABALHO/programa.log" 2>&1 &
@@ -90,6 +95,8 @@ mede_programa() {
     exec {espia}< <(exec stdbuf -oL xev -root -event substructure)
     espia_pid=$!
     sleep 0.5
+    local cpu_antes
+    cpu_antes=$(processador "$pid")
     inicio=$(date +%s.%N)
     xdotool key F5
     while read -r -t 600 linha <&"$espia"; do
@@ -97,6 +104,7 @@ mede_programa() {
         [ "$(xdotool getwindowname "${BASH_REMATCH[1]}" 2>/dev/null)" = 'Informação' ] && break
     done
     fim=$(date +%s.%N)
+    awk -v a="$cpu_antes" -v b="$(processador "$pid")" 'BEGIN { printf "%.2f\n", b - a }' >"$TRABALHO/cpu"
     kill "$espia_pid" 2>/dev/null
     exec {espia}<&-
     sleep 0.2
@@ -130,11 +138,12 @@ mede_psql() {
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
-# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share.
+# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share
+# (its processor seconds in $TRABALHO/cpu).
 mede_odbc() {
     local inicio fim
     inicio=$(date +%s.%N)
-    "$TRABALHO/reexecuta_odbc" "$1"
+    "$TRABALHO/reexecuta_odbc" "$1" >"$TRABALHO/cpu"
     fim=$(date +%s.%N)
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
@@ -147,24 +156,30 @@ compara() {
     captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
-    local tempos_programa=() tempos_psql=() tempos_odbc=()
+    local tempos_programa=() tempos_psql=() tempos_odbc=() cpu_programa=() cpu_odbc=()
     for ((i = 1; i <= RODADAS; i++)); do
         tempos_programa+=("$(mede_programa "$TRABALHO/$release")")
+        cpu_programa+=("$(cat "$TRABALHO/cpu")")
         tempos_psql+=("$(mede_psql "$TRABALHO/$release.sql")")
         tempos_odbc+=("$(mede_odbc "$TRABALHO/$release.sql")")
+        cpu_odbc+=("$(cat "$TRABALHO/cpu")")
     done
-    local mp ms mo
+    local mp ms mo cp co
     mp=$(printf '%s\n' "${tempos_programa[@]}" | mediana)
     ms=$(printf '%s\n' "${tempos_psql[@]}" | mediana)
     mo=$(printf '%s\n' "${tempos_odbc[@]}" | mediana)
+    cp=$(printf '%s\n' "${cpu_programa[@]}" | mediana)
+    co=$(printf '%s\n' "${cpu_odbc[@]}" | mediana)
     printf '%s: %d statements, %d rounds\n' "$nome" "$comandos" "$RODADAS"
     printf '  program F5 -> dialog: median %.3f s  (%s)\n' "$mp" "$(printf '%.2f ' "${tempos_programa[@]}")"
     printf '  psql replay:          median %.3f s  (%s)\n' "$ms" "$(printf '%.2f ' "${tempos_psql[@]}")"
     printf '  bare ODBC replay:     median %.3f s  (%s)\n' "$mo" "$(printf '%.2f ' "${tempos_odbc[@]}")"
+    printf '  processor, program:   median %.2f s  (%s)\n' "$cp" "$(printf '%.2f ' "${cpu_programa[@]}")"
+    printf '  processor, bare loop: median %.2f s  (%s)\n' "$co" "$(printf '%.2f ' "${cpu_odbc[@]}")"
     awk -v p="$mp" -v s="$ms" -v o="$mo" \
         'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f)\n", p / s, o / s, p / o }'
-    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" \
-        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f |", n, c, p, o, s, p / o, p / s }')")
+    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v cp="$cp" -v co="$co" \
+        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f | %.2f s / %.2f s |", n, c, p, o, s, p / o, p / s, cp, co }')")
 }
 
 TABELA=()
@@ -174,6 +189,6 @@ compara "phase 22, 20,000 packing lists" diferenca_estoque "$BENCH/dados_diferen
 
 printf '\nMedians of %d alternated rounds, %d processors, load average %s at the start, %s at the end\n\n' \
     "$RODADAS" "$(nproc)" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '| phase | statements | tool | bare ODBC loop | psql | tool / bare loop | tool / psql |\n'
-printf '|---|---|---|---|---|---|---|\n'
+printf '| phase | statements | tool | bare ODBC loop | psql | tool / bare loop | tool / psql | processor: tool / bare loop |\n'
+printf '|---|---|---|---|---|---|---|---|\n'
 printf '%s\n' "${TABELA[@]}"

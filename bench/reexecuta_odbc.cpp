@@ -4,6 +4,8 @@
 // the driver stack's share; what the tool takes over this is its own.
 //
 //   reexecuta_odbc SCRIPT
+//
+// Prints the processor seconds it used (user and system) when it ends.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QSqlRecord>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
@@ -48,5 +51,9 @@ int main(int argc, char **argv)
             for (int i = 0; i < campos; ++i)
                 q.value(i);
     }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    const auto segundos = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    std::printf("%.2f\n", segundos(uso.ru_utime) + segundos(uso.ru_stime));
     return 0;
 }

@@ -143,6 +143,8 @@ private Q_SLOTS:
         QCOMPARE(diario.cabecalho.value(2), QStringLiteral("Release: valida_versao"));
         QCOMPARE(diario.cabecalho.value(3), QStringLiteral("Empresa: Pomarella"));
         QCOMPARE(diario.eventos.constLast(), QStringLiteral("resultado: sucesso"));
+        // Closed, the journal keeps nothing of the room it took while it was written.
+        QCOMPARE(diario.reserva, 0);
     }
 
     // A failing statement: the restore report, no version stamped, no backup written.
@@ -334,6 +336,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
                                  20000);
         QVERIFY(QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
+        // The journal being written is a mapped view of a file grown ahead of its lines.
+        QVERIFY(Le_Diario(wine->DriveC()).reserva > 0);
 
         auto segundo = wine->Inicia(QStringLiteral("manutencao"));
         QCOMPARE(semCr(segundo->Fecha_Dialogo(tituloInformacao)),
