@@ -249,9 +249,9 @@ void Diario::Recusa_Comando(const QString &erro)
 
 void Diario::Fim_Comando(int linhas)
 {
-    // Held until the next line, at the latest the next statement's, which reaches the disk
-    // before that statement is sent: one write per statement, and a journal that still ends
-    // with the statement that was running.
+    // Held until the next line, at the latest the next statement's, which reaches the file
+    // before that statement is sent: one write per statement where the file is written
+    // with calls, and a journal that still ends with the statement that was running.
     if (!comecaLinha())
         return;
     pendente_ += "executado em ";
