@@ -2,6 +2,8 @@
 
 #include "shared/sql_texto.h"
 
+#include <QStringBuilder>
+
 QString Sql_Exclui_Acessos_Tela(int Num_Tel)
 {
     return QStringLiteral("delete from USU_ACE where TEL_NUM = ") +
@@ -43,9 +45,11 @@ QString Sql_Administradores_Ativos()
 
 QString Sql_Inclui_Acesso(const QString &filCod, const QString &usuIdt, int telNum)
 {
-    return QStringLiteral("insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (") + filCod +
-           QStringLiteral(", ") + QuotedStr(usuIdt) + QStringLiteral(", ") +
-           QString::number(telNum) + QStringLiteral(")");
+    // Joined in one buffer: phase 20 makes one for each administrator of each stock branch
+    // on each screen.
+    return QStringView(u"insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (") % filCod
+           % QStringView(u", ") % QuotedStr(usuIdt) % QStringView(u", ") % QString::number(telNum)
+           % QLatin1Char(')');
 }
 
 QString Sql_Onde_Usa_Campo(const QString &Cpo)
