@@ -75,12 +75,23 @@ ProgramaEmTeste::~ProgramaEmTeste()
     }
 }
 
+QStringList ProgramaEmTeste::janelas(const QString &padraoTitulo) const
+{
+    // Only this program's windows: another program on the display (the first copy's
+    // dialog while a second copy starts, say) may show a window of the same title.
+    const qint64 pid = processo_.processId();
+    if (pid <= 0)
+        return {};
+    const QString ids = Executa(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                 QString::number(pid), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 padraoTitulo});
+    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
+}
+
 bool ProgramaEmTeste::Janela_Visivel(const QString &padraoTitulo) const
 {
-    return !Executa(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), padraoTitulo})
-                .isEmpty();
+    return !janelas(padraoTitulo).isEmpty();
 }
 
 QString ProgramaEmTeste::Espera_Janela(const QString &padraoTitulo, int milissegundos)
@@ -88,11 +99,9 @@ QString ProgramaEmTeste::Espera_Janela(const QString &padraoTitulo, int milisseg
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < milissegundos) {
-        const QString ids = Executa(QStringLiteral("xdotool"),
-                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"), padraoTitulo});
+        const QStringList ids = janelas(padraoTitulo);
         if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).constLast();
+            return ids.constLast();
         // Also notices a program that has ended meanwhile.
         if (processo_.waitForFinished(100) || processo_.state() == QProcess::NotRunning)
             return {};

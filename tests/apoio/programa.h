@@ -34,8 +34,11 @@ public:
                     const QStringList &argumentos, const QString &plataformaQt);
     ~ProgramaEmTeste();
 
-    // Id of a visible window whose title matches the pattern, or empty after the timeout.
+    // Id of a visible window of this program whose title matches the pattern, or empty
+    // after the timeout (or once the program has ended).
     QString Espera_Janela(const QString &padraoTitulo, int milissegundos = 20000);
+    // Whether this program shows a window whose title matches the pattern. Another
+    // program on the display (a second copy) is never taken for this one.
     bool Janela_Visivel(const QString &padraoTitulo) const;
     // The text a user copies from a message dialog (caption, text and buttons).
     QString Copia_Dialogo(const QString &janela);
@@ -62,6 +65,9 @@ public:
     }
 
 private:
+    // The visible windows of this program whose title matches, in xdotool's order.
+    QStringList janelas(const QString &padraoTitulo) const;
+
     QProcess processo_;
     bool viuVigiada_ = false;
 };
