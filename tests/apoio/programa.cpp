@@ -114,10 +114,16 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
     const QStringList clipboard{QStringLiteral("-o"), QStringLiteral("-selection"),
                                 QStringLiteral("clipboard")};
     // Empty the clipboard first, so that only this copy fills it: under Wine the clipboard
-    // outlives the program that filled it.
+    // outlives the program that filled it, and the program still holds the previous copy.
+    // xclip takes the clipboard from a background process of its own, which may reach the
+    // server late: until the clipboard reads empty, it could still hand out the previous
+    // text, or take this copy's place once it is made.
+    QElapsedTimer relogio;
+    relogio.start();
     Executa(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                       QStringLiteral("-i"), QStringLiteral("/dev/null")});
-    QElapsedTimer relogio;
+    while (!Executa(QStringLiteral("xclip"), clipboard, 3000).isEmpty() && relogio.elapsed() < 30000)
+        QThread::msleep(100);
     relogio.start();
     Tecla(janela, QStringLiteral("ctrl+c"));
     QString texto;
@@ -125,7 +131,7 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
     // leave a request unanswered: ask again (3 s for each request), and press again every 5 s.
     qint64 ultimaTecla = 0;
     while ((texto = Executa(QStringLiteral("xclip"), clipboard, 3000)).isEmpty()
-           && relogio.elapsed() < 20000) {
+           && relogio.elapsed() < 60000) {
         QThread::msleep(100);
         if (relogio.elapsed() - ultimaTecla > 5000) {
             Tecla(janela, QStringLiteral("ctrl+c"));
