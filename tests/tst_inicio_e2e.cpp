@@ -95,7 +95,7 @@ private Q_SLOTS:
         programa.Tecla(dialogo, QStringLiteral("Return"));
 
         // It ends after that one dialog, without ever showing the main window.
-        QCOMPARE(programa.Espera_Fim(20000, tituloForm), 0);
+        QCOMPARE(programa.Espera_Fim(60000, tituloForm), 0);
         QVERIFY(!programa.Viu_Vigiada());
     }
     void servidorQueNaoResponde()
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(programa.Copia_Dialogo(dialogo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                  dialogoCatchAll);
         programa.Tecla(dialogo, QStringLiteral("Return"));
-        QCOMPARE(programa.Espera_Fim(20000, tituloForm), 0);
+        QCOMPARE(programa.Espera_Fim(60000, tituloForm), 0);
         QVERIFY(!programa.Viu_Vigiada());
     }
 

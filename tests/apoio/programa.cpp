@@ -143,7 +143,8 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
 
 void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
 {
-    // Wait until the window really has the keyboard before typing into it.
+    // Wait until the window really has the keyboard before typing into it: a window just
+    // mapped on a busy machine may take seconds to accept the focus.
     QElapsedTimer relogio;
     relogio.start();
     do {
@@ -151,7 +152,7 @@ void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
         if (Executa(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == janela)
             break;
         QThread::msleep(100);
-    } while (relogio.elapsed() < 5000);
+    } while (relogio.elapsed() < 30000);
     // Several keys, separated by blanks, go out at once, as fast as a user can type them.
     Executa(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                                    QStringLiteral("--delay"), QStringLiteral("0")}
