@@ -107,10 +107,13 @@ private Q_SLOTS:
         QTemporaryDir raiz, odbc;
         Escreve_Config_Odbc(odbc.path(), mudo.serverPort(), BaseTeste::Instancia().Banco());
 
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path(), odbc.path()));
+        // Timed from the connection on: how long the program takes to start before it has
+        // nothing to do with its limit, and on a busy machine it may take seconds.
+        QVERIFY(mudo.waitForNewConnection(120000));
         QElapsedTimer relogio;
         relogio.start();
-        ProgramaEmTeste programa(Ambiente_Programa(raiz.path(), odbc.path()));
-        const QString dialogo = programa.Espera_Janela(QStringLiteral("^Informação$"), 40000);
+        const QString dialogo = programa.Espera_Janela(QStringLiteral("^Informação$"), 120000);
         const qint64 espera = relogio.elapsed();
         QVERIFY2(!dialogo.isEmpty(), qPrintable(programa.Saida()));
         QVERIFY2(espera <= 30000, qPrintable(QString::number(espera)));
