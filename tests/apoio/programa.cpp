@@ -31,11 +31,12 @@ TelaVirtual::TelaVirtual()
                                          QStringLiteral("-screen"), QStringLiteral("0"),
                                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (!xvfb_.waitForStarted(10000))
+    // A busy machine may take a while to start it.
+    if (!xvfb_.waitForStarted(60000))
         throw std::runtime_error("Xvfb did not start");
     QElapsedTimer relogio;
     relogio.start();
-    while (!xvfb_.canReadLine() && relogio.elapsed() < 15000)
+    while (!xvfb_.canReadLine() && relogio.elapsed() < 60000)
         xvfb_.waitForReadyRead(500);
     const QString numero = QString::fromLatin1(xvfb_.readLine()).trimmed();
     if (numero.isEmpty())
