@@ -171,7 +171,12 @@ int ProgramaEmTeste::Espera_Fim(int milissegundos, const QString &vigia)
     }
     if (processo_.state() != QProcess::NotRunning)
         return -1;
-    return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -2;
+    if (processo_.exitStatus() != QProcess::NormalExit) {
+        // Say how, or the failure shows nothing but -2.
+        qWarning("the program ended on signal %d; its output: %s", processo_.exitCode(), qPrintable(Saida()));
+        return -2;
+    }
+    return processo_.exitCode();
 }
 
 void ProgramaEmTeste::Captura_Tela(const QString &arquivoPng) const
