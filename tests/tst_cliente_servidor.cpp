@@ -321,7 +321,9 @@ void TstClienteServidor::servidorInacessivel()
 
     if (silencioso) {
         servidor_.Silencia();
-        Tempo_Leitura_Servidor = 300;
+        // Long enough for the request to reach the server on a busy machine (the client
+        // connects and sends from a thread of its own), short next to the bound below.
+        Tempo_Leitura_Servidor = 2000;
     } else if (url.isEmpty()) {
         servidor_.Para();
     } else {

@@ -144,8 +144,10 @@ private Q_SLOTS:
             QElapsedTimer relogio;
             relogio.start();
             while (!Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("pg_sleep"))
-                   && relogio.elapsed() < 20000)
+                   && relogio.elapsed() < 120000)
                 QThread::msleep(100);
+            QVERIFY2(Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+                     qPrintable(programa.Saida()));
             QThread::msleep(500);
         } // killed here, in the middle of the statement
         const QStringList ateAMorte{

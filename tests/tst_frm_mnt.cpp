@@ -812,17 +812,21 @@ private Q_SLOTS:
         QList<bool> escondido;
         QList<qint64> quando;
         QElapsedTimer relogio;
-        relogio.start();
         connect(form.tmr_Avi, &QTimer::timeout, this, [&] {
             escondido << form.lbl_Avi->isHidden();
             quando << relogio.elapsed();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(escondido.size() >= 3, 5000);
+        // Measured from a restart of the running timer: no tick comes before its time, and
+        // a late delivery on a busy machine only lengthens the measure.
+        QVERIFY(form.tmr_Avi->isActive());
+        form.tmr_Avi->start();
+        relogio.start();
+        QTRY_VERIFY_WITH_TIMEOUT(escondido.size() >= 3, 30000);
         for (int i = 1; i < 3; ++i)
             QCOMPARE(escondido.at(i), !escondido.at(i - 1));
-        // Two ticks take about a second; a late first delivery shortens the measure, so
-        // only a timer running far too fast fails here.
-        QVERIFY2(quando.at(2) - quando.at(0) >= 600, qPrintable(QString::number(quando.at(2) - quando.at(0))));
+        // Three ticks take a second and a half (a coarse timer may fire 5 % early), so only
+        // a timer running too fast fails here.
+        QVERIFY2(quando.at(2) >= 1400, qPrintable(QString::number(quando.at(2))));
     }
 
     void execucaoSemFases_data()

@@ -95,7 +95,7 @@ private Q_SLOTS:
         programa.Tecla(dialogo, QStringLiteral("Return"));
 
         // It ends after that one dialog, without ever showing the main window.
-        QCOMPARE(programa.Espera_Fim(20000, tituloForm), 0);
+        QCOMPARE(programa.Espera_Fim(60000, tituloForm), 0);
         QVERIFY(!programa.Viu_Vigiada());
     }
     void servidorQueNaoResponde()
@@ -107,17 +107,20 @@ private Q_SLOTS:
         QTemporaryDir raiz, odbc;
         Escreve_Config_Odbc(odbc.path(), mudo.serverPort(), BaseTeste::Instancia().Banco());
 
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path(), odbc.path()));
+        // Timed from the connection on: how long the program takes to start before it has
+        // nothing to do with its limit, and on a busy machine it may take seconds.
+        QVERIFY(mudo.waitForNewConnection(120000));
         QElapsedTimer relogio;
         relogio.start();
-        ProgramaEmTeste programa(Ambiente_Programa(raiz.path(), odbc.path()));
-        const QString dialogo = programa.Espera_Janela(QStringLiteral("^Informação$"), 40000);
+        const QString dialogo = programa.Espera_Janela(QStringLiteral("^Informação$"), 120000);
         const qint64 espera = relogio.elapsed();
         QVERIFY2(!dialogo.isEmpty(), qPrintable(programa.Saida()));
         QVERIFY2(espera <= 30000, qPrintable(QString::number(espera)));
         QCOMPARE(programa.Copia_Dialogo(dialogo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                  dialogoCatchAll);
         programa.Tecla(dialogo, QStringLiteral("Return"));
-        QCOMPARE(programa.Espera_Fim(20000, tituloForm), 0);
+        QCOMPARE(programa.Espera_Fim(60000, tituloForm), 0);
         QVERIFY(!programa.Viu_Vigiada());
     }
 

@@ -330,10 +330,10 @@ private Q_SLOTS:
         outro.start(QStringLiteral("flock"),
                     {QStringLiteral("-n"), QStringLiteral("-o"), raiz.filePath(QStringLiteral("Manutencao.lock")),
                      QStringLiteral("-c"), QStringLiteral("echo pronta; exec sleep 300")});
-        QVERIFY(outro.waitForReadyRead(10000));
+        QVERIFY(outro.waitForReadyRead(60000));
         QCOMPARE(Trava_Arquivo(caminho).Situacao(), Trava_Arquivo::Estado::Ocupada);
         QVERIFY(plataforma().Encerra_Processo(static_cast<pid_t>(outro.processId())));
-        QVERIFY(outro.waitForFinished(5000));
+        QVERIFY(outro.waitForFinished(30000));
         QCOMPARE(Trava_Arquivo(caminho).Situacao(), Trava_Arquivo::Estado::Obtida);
 
         const Trava_Arquivo semPasta(QStringLiteral("C:\\nao_ha\\Manutencao.lock"));
@@ -363,14 +363,14 @@ private Q_SLOTS:
             return arvore;
         };
         // Two children and a grandchild, once the shells have started them.
-        QTRY_COMPARE_WITH_TIMEOUT(descendentesDe(pid).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(descendentesDe(pid).size(), 3, 60000);
         const QList<pid_t> descendentes = descendentesDe(pid);
 
         QVERIFY(plataforma().Encerra_Processo(pid));
-        QVERIFY(processo.waitForFinished(5000));
+        QVERIFY(processo.waitForFinished(30000));
         QCOMPARE(processo.exitStatus(), QProcess::CrashExit);
         for (pid_t filho : descendentes)
-            QTRY_VERIFY(!vivo(filho));
+            QTRY_VERIFY_WITH_TIMEOUT(!vivo(filho), 30000);
         QVERIFY(!plataforma().Encerra_Processo(pid));
         QVERIFY(!plataforma().Encerra_Processo(0));
     }
@@ -394,12 +394,12 @@ private Q_SLOTS:
                         QStringLiteral("sh -c '\"$0\" --encerra %1; sleep 300' \"$0\" $$; sleep 300").arg(alvo),
                         QCoreApplication::applicationFilePath()});
         QVERIFY(processo.waitForStarted());
-        QVERIFY2(processo.waitForReadyRead(10000), processo.readAllStandardError().constData());
+        QVERIFY2(processo.waitForReadyRead(60000), processo.readAllStandardError().constData());
         QCOMPARE(processo.readLine().trimmed(), QByteArray("0"));
         QCOMPARE(processo.state(), QProcess::Running);
         // The test runs under neither shell: it ends them.
         QVERIFY(plataforma().Encerra_Processo(static_cast<pid_t>(processo.processId())));
-        QVERIFY(processo.waitForFinished(5000));
+        QVERIFY(processo.waitForFinished(30000));
     }
 };
 

@@ -319,8 +319,8 @@ private Q_SLOTS:
 
         QTest::keyClick(tela.dbgrd, Qt::Key_F8);
         arvore.Recolhe();
-        QTRY_VERIFY(!Processo_Vivo(arvore.Pai()));
-        QTRY_VERIFY(!Processo_Vivo(arvore.Filho()));
+        QTRY_VERIFY_WITH_TIMEOUT(!Processo_Vivo(arvore.Pai()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Processo_Vivo(arvore.Filho()), 30000);
         QCOMPARE(linhasDaTabela(), QStringLiteral("4812|ESCRITORIO02\n9377|RECEPCAO01"));
         QCOMPARE(tela.dtsrc_Dis->rowCount(), 2);
         QVERIFY(tela.isVisible());

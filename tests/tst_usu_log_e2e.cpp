@@ -66,18 +66,18 @@ private Q_SLOTS:
 
         programa.Tecla(tela, QStringLiteral("ctrl+Home"));
         programa.Tecla(tela, QStringLiteral("F8"));
-        QTRY_VERIFY_WITH_TIMEOUT(!registros().contains(Nome_Computador()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!registros().contains(Nome_Computador()), 60000);
         daqui.Recolhe();
-        QTRY_VERIFY(!Processo_Vivo(daqui.Pai()));
-        QTRY_VERIFY(!Processo_Vivo(daqui.Filho()));
+        QTRY_VERIFY_WITH_TIMEOUT(!Processo_Vivo(daqui.Pai()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Processo_Vivo(daqui.Filho()), 30000);
 
         programa.Tecla(tela, QStringLiteral("F8"));
-        QTRY_VERIFY_WITH_TIMEOUT(!registros().contains(QStringLiteral("OUTRA-MAQUINA")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!registros().contains(QStringLiteral("OUTRA-MAQUINA")), 60000);
         QVERIFY(Processo_Vivo(numeroDeOutraMaquina.Pai()));
         QVERIFY(Processo_Vivo(numeroDeOutraMaquina.Filho()));
 
         programa.Tecla(tela, QStringLiteral("F8"));
-        QTRY_COMPARE_WITH_TIMEOUT(registros(), QStringLiteral("4812|ESCRITORIO02\n9377|RECEPCAO01"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(registros(), QStringLiteral("4812|ESCRITORIO02\n9377|RECEPCAO01"), 60000);
         QVERIFY(programa.Janela_Visivel(tituloTela));
 
         programa.Tecla(tela, QStringLiteral("F8"));
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY2(!form.isEmpty(), qPrintable(programa.Saida()));
         QVERIFY(!programa.Janela_Visivel(tituloTela));
         programa.Tecla(form, QStringLiteral("Escape"));
-        QCOMPARE(programa.Espera_Fim(20000, tituloTela), 0);
+        QCOMPARE(programa.Espera_Fim(60000, tituloTela), 0);
         QVERIFY(!programa.Viu_Vigiada());
     }
 

@@ -96,7 +96,7 @@ private Q_SLOTS:
     void abreAJanelaPrincipal()
     {
         auto programa = wine->Inicia(QStringLiteral("manutencao"));
-        const QString janela = programa->Espera_Janela(tituloForm, 60000);
+        const QString janela = programa->Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa->Saida()));
         QVERIFY(!programa->Janela_Visivel(tituloInformacao));
         captura(janela, QStringLiteral("windows_principal.png"));
@@ -116,13 +116,13 @@ private Q_SLOTS:
         QFETCH(QString, estrago);
         BaseTeste::Instancia().Sql(estrago);
         auto programa = wine->Inicia(QStringLiteral("manutencao"));
-        const QString caixa = programa->Espera_Janela(tituloInformacao, 60000);
+        const QString caixa = programa->Espera_Janela(tituloInformacao);
         QVERIFY2(!caixa.isEmpty(), qPrintable(programa->Saida()));
         QCOMPARE(semCr(programa->Copia_Dialogo(caixa)),
                  Dialogo_Informacao(QStringLiteral("Ocorreu um erro desconhecido.\n\n"
                                         "Contate o suporte técnico da Quelvani para resolver o problema.")));
         programa->Tecla(caixa, QStringLiteral("Return"));
-        QCOMPARE(programa->Espera_Fim(20000, tituloForm), 0);
+        QCOMPARE(programa->Espera_Fim(60000, tituloForm), 0);
         QVERIFY(!programa->Viu_Vigiada());
     }
 
@@ -182,11 +182,13 @@ private Q_SLOTS:
                 lista << pai;
             return lista;
         };
+        // Each look at the prefix's processes runs wmic, itself a Wine program: slow on a
+        // busy machine, as is the start of cmd and ping.
         const auto daqui = arvore();
-        QTRY_COMPARE_WITH_TIMEOUT(pais().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pais().size(), 1, 120000);
         const qint64 paiDaqui = pais().first();
         const auto outra = arvore();
-        QTRY_COMPARE_WITH_TIMEOUT(pais().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pais().size(), 2, 120000);
         const qint64 paiOutra = pais().at(pais().indexOf(paiDaqui) == 0 ? 1 : 0);
         BaseTeste::Instancia().Sql(QStringLiteral("insert into USU_LOG (PID, USU, CPU, TRS) values "
                                                   "(%1, 'JOAO', '%2', 9), (%3, 'ANA', 'OUTRA-MAQUINA', 8)")
@@ -195,26 +197,26 @@ private Q_SLOTS:
                                        .arg(paiOutra));
 
         auto programa = wine->Inicia(QStringLiteral("manutencao_testa_usuarios"));
-        const QString tela = programa->Espera_Janela(tituloUsuarios, 60000);
+        const QString tela = programa->Espera_Janela(tituloUsuarios);
         QVERIFY2(!tela.isEmpty(), qPrintable(programa->Saida()));
         captura(tela, QStringLiteral("windows_usuarios_logados.png"));
         programa->Tecla(tela, QStringLiteral("ctrl+Home"));
         QCOMPARE(programa->Copia_Dialogo(tela),
                  QStringLiteral("%1\tJOAO\t%2\t9").arg(paiDaqui).arg(wine->Computador().toLower()));
         programa->Tecla(tela, QStringLiteral("F8"));
-        QVERIFY(daqui->waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(pais(), QList<qint64>{paiOutra}, 20000);
+        QVERIFY(daqui->waitForFinished(60000));
+        QTRY_COMPARE_WITH_TIMEOUT(pais(), QList<qint64>{paiOutra}, 120000);
 
         programa->Tecla(tela, QStringLiteral("F8"));
         QTRY_VERIFY_WITH_TIMEOUT(!BaseTeste::Instancia().Sql(QStringLiteral("select CPU from USU_LOG"))
-                                      .contains(QStringLiteral("OUTRA-MAQUINA")), 10000);
+                                      .contains(QStringLiteral("OUTRA-MAQUINA")), 60000);
         QCOMPARE(outra->state(), QProcess::Running);
         QCOMPARE(pais(), QList<qint64>{paiOutra});
 
         // The suite's two other records go the same way, and the emptied screen closes.
         programa->Tecla(tela, QStringLiteral("F8"));
         programa->Tecla(tela, QStringLiteral("F8"));
-        const QString form = programa->Espera_Janela(tituloForm, 20000);
+        const QString form = programa->Espera_Janela(tituloForm);
         QVERIFY2(!form.isEmpty(), qPrintable(programa->Saida()));
         QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select count(*) from USU_LOG")), QStringLiteral("0"));
         programa->Tecla(form, QStringLiteral("Escape"));
@@ -239,7 +241,7 @@ private Q_SLOTS:
         QFETCH(QString, tecla);
         QFETCH(bool, fecha);
         auto programa = wine->Inicia(QStringLiteral("manutencao_testa_usuarios"));
-        const QString tela = programa->Espera_Janela(tituloUsuarios, 60000);
+        const QString tela = programa->Espera_Janela(tituloUsuarios);
         QVERIFY2(!tela.isEmpty(), qPrintable(programa->Saida()));
         programa->Tecla(tela, tecla);
         if (!fecha) {
@@ -249,7 +251,7 @@ private Q_SLOTS:
             QVERIFY(!programa->Janela_Visivel(tituloForm));
             programa->Tecla(tela, QStringLiteral("Escape"));
         }
-        const QString form = programa->Espera_Janela(tituloForm, 20000);
+        const QString form = programa->Espera_Janela(tituloForm);
         QVERIFY2(!form.isEmpty(), qPrintable(programa->Saida()));
         QVERIFY(!programa->Janela_Visivel(tituloUsuarios));
         programa->Tecla(form, QStringLiteral("Escape"));
@@ -271,7 +273,7 @@ private Q_SLOTS:
         QFETCH(QString, tecla);
         QFETCH(bool, termina);
         auto programa = wine->Inicia(QStringLiteral("manutencao"));
-        const QString janela = programa->Espera_Janela(tituloForm, 60000);
+        const QString janela = programa->Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa->Saida()));
         programa->Tecla(janela, tecla);
         if (!termina) {
@@ -290,13 +292,13 @@ private Q_SLOTS:
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.close();
         auto programa = wine->Inicia(QStringLiteral("manutencao"));
-        const QString janela = programa->Espera_Janela(tituloForm, 60000);
+        const QString janela = programa->Espera_Janela(tituloForm);
         // Saida() reads UTF-8: the accents of a text in another encoding would not read back.
         QString erro = programa->Saida();
         QVERIFY2(!janela.isEmpty(), qPrintable(erro));
         QTRY_VERIFY2_WITH_TIMEOUT((erro += programa->Saida())
                                       .contains(QStringLiteral("Execução sem a trava contra uma segunda cópia (")),
-                                  qPrintable(erro), 10000);
+                                  qPrintable(erro), 60000);
         programa->Tecla(janela, QStringLiteral("Escape"));
         QCOMPARE(programa->Espera_Fim(), 0);
     }
@@ -330,11 +332,11 @@ private Q_SLOTS:
     void umaCopiaPorVez()
     {
         auto primeiro = wine->Inicia(QStringLiteral("manutencao_demorada"));
-        const QString janela = primeiro->Espera_Janela(tituloForm, 60000);
+        const QString janela = primeiro->Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(primeiro->Saida()));
         primeiro->Tecla(janela, QStringLiteral("F5"));
         QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
-                                 20000);
+                                 120000);
         QVERIFY(QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
         // The journal being written is a mapped view of a file grown ahead of its lines.
         QVERIFY(Le_Diario(wine->DriveC()).reserva > 0);
@@ -344,13 +346,13 @@ private Q_SLOTS:
                  Dialogo_Informacao(QStringLiteral("A atualização da base de dados já está em execução neste computador.")));
         QCOMPARE(segundo->Espera_Fim(), 0);
 
-        QCOMPARE(semCr(primeiro->Fecha_Dialogo(tituloInformacao, 60000)),
+        QCOMPARE(semCr(primeiro->Fecha_Dialogo(tituloInformacao)),
                  Dialogo_Informacao(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(primeiro->Espera_Fim(), 0);
 
         // The system let the lock go with the first copy; its file stays and keeps nobody out.
         auto terceiro = wine->Inicia(QStringLiteral("manutencao"));
-        const QString outra = terceiro->Espera_Janela(tituloForm, 60000);
+        const QString outra = terceiro->Espera_Janela(tituloForm);
         QVERIFY2(!outra.isEmpty(), qPrintable(terceiro->Saida()));
         terceiro->Tecla(outra, QStringLiteral("Escape"));
         QCOMPARE(terceiro->Espera_Fim(), 0);

@@ -33,6 +33,15 @@ inline bool Tem_Texto(const QImage &imagem, const QRect &area, QRgb cor)
     return false;
 }
 
+// Whether the form shows the pass that runs: the caption and the warning drawn and no
+// longer those of before F5, the partial gauge moved.
+inline bool Mostra_O_Passo(const QImage &antes, const QImage &durante)
+{
+    return Tem_Texto(durante, Legenda, qRgb(0, 0, 255)) && durante.copy(Legenda) != antes.copy(Legenda)
+           && Tem_Texto(durante, Aviso, qRgb(255, 0, 0)) && durante.copy(Aviso) != antes.copy(Aviso)
+           && durante.copy(Gauge_Parcial) != antes.copy(Gauge_Parcial);
+}
+
 // From F5 to the success dialog: while the statement runs, the form shows that pass (the
 // run's warning, the phase's caption as at the end, the partial gauge moved), not what it
 // showed before F5 nor empty panels. `raiz` is the folder of drive C:, where the journal
@@ -40,28 +49,37 @@ inline bool Tem_Texto(const QImage &imagem, const QRect &area, QRgb cor)
 // `captura` when it is given.
 inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QString &captura = {})
 {
-    const QString janela = programa.Espera_Janela(QStringLiteral("^Atualiza a Base de Dados$"), 60000);
+    const QString janela = programa.Espera_Janela(QStringLiteral("^Atualiza a Base de Dados$"));
     QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
-    // Before F5, at a moment the blinking backup warning is on.
+    // Before F5, at a moment the blinking backup warning is on (a window just mapped may
+    // not be drawn yet, and on a busy machine each picture takes a while).
     QImage antes;
     QElapsedTimer relogio;
     relogio.start();
     do
         antes = programa.Imagem_Janela(janela);
     while (!(Tem_Texto(antes, Aviso, qRgb(255, 0, 0)) && Tem_Texto(antes, Legenda, qRgb(0, 0, 255)))
-           && relogio.elapsed() < 5000);
+           && relogio.elapsed() < 60000);
     QVERIFY(Tem_Texto(antes, Aviso, qRgb(255, 0, 0)));
 
     programa.Tecla(janela, QStringLiteral("F5"));
     relogio.start();
-    while (!Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("pg_sleep")) && relogio.elapsed() < 20000)
+    while (!Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("pg_sleep")) && relogio.elapsed() < 120000)
         QThread::msleep(100);
-    QThread::msleep(1000);
-    const QImage durante = programa.Imagem_Janela(janela);
+    QVERIFY2(Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+             qPrintable(Le_Diario(raiz).eventos.join(QLatin1Char('\n'))));
+    // The form is repainted before the statement goes out, but on a busy machine the
+    // display may show it a moment later: look again until it shows the pass, while the
+    // statement (15 s) still runs; the journal tells afterwards that it still did.
+    QImage durante;
+    relogio.start();
+    do
+        durante = programa.Imagem_Janela(janela);
+    while (!Mostra_O_Passo(antes, durante) && relogio.elapsed() < 10000);
     QVERIFY(Le_Diario(raiz).eventos.constLast().contains(QStringLiteral("comando: select pg_sleep")));
 
     // The caption stays on the form under the success dialog: the same pixels.
-    const QString caixa = programa.Espera_Janela(QStringLiteral("^Informação$"), 60000);
+    const QString caixa = programa.Espera_Janela(QStringLiteral("^Informação$"));
     QVERIFY2(!caixa.isEmpty(), qPrintable(programa.Saida()));
     const QImage noFim = programa.Imagem_Janela(janela);
     programa.Tecla(caixa, QStringLiteral("Return"));

@@ -26,8 +26,10 @@ public:
     {
         shell_.start(QStringLiteral("sh"),
                      {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")});
-        shell_.waitForStarted(5000);
-        shell_.waitForReadyRead(5000);
+        // A busy machine may take seconds to run the shell that far.
+        shell_.waitForStarted(30000);
+        while (!shell_.canReadLine() && shell_.waitForReadyRead(30000)) {
+        }
         filho_ = shell_.readLine().trimmed().toInt();
     }
     ~Arvore_Processos()
@@ -43,7 +45,7 @@ public:
     pid_t Pai() const { return static_cast<pid_t>(shell_.processId()); }
     pid_t Filho() const { return filho_; }
     // Reaps the shell once something else has ended it.
-    void Recolhe() { shell_.waitForFinished(5000); }
+    void Recolhe() { shell_.waitForFinished(30000); }
 
 private:
     QProcess shell_;

@@ -31,11 +31,12 @@ TelaVirtual::TelaVirtual()
                                          QStringLiteral("-screen"), QStringLiteral("0"),
                                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (!xvfb_.waitForStarted(10000))
+    // A busy machine may take a while to start it.
+    if (!xvfb_.waitForStarted(60000))
         throw std::runtime_error("Xvfb did not start");
     QElapsedTimer relogio;
     relogio.start();
-    while (!xvfb_.canReadLine() && relogio.elapsed() < 15000)
+    while (!xvfb_.canReadLine() && relogio.elapsed() < 60000)
         xvfb_.waitForReadyRead(500);
     const QString numero = QString::fromLatin1(xvfb_.readLine()).trimmed();
     if (numero.isEmpty())
@@ -75,12 +76,23 @@ ProgramaEmTeste::~ProgramaEmTeste()
     }
 }
 
+QStringList ProgramaEmTeste::janelas(const QString &padraoTitulo) const
+{
+    // Only this program's windows: another program on the display (the first copy's
+    // dialog while a second copy starts, say) may show a window of the same title.
+    const qint64 pid = processo_.processId();
+    if (pid <= 0)
+        return {};
+    const QString ids = Executa(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                 QString::number(pid), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 padraoTitulo});
+    return ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
+}
+
 bool ProgramaEmTeste::Janela_Visivel(const QString &padraoTitulo) const
 {
-    return !Executa(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), padraoTitulo})
-                .isEmpty();
+    return !janelas(padraoTitulo).isEmpty();
 }
 
 QString ProgramaEmTeste::Espera_Janela(const QString &padraoTitulo, int milissegundos)
@@ -88,11 +100,9 @@ QString ProgramaEmTeste::Espera_Janela(const QString &padraoTitulo, int milisseg
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < milissegundos) {
-        const QString ids = Executa(QStringLiteral("xdotool"),
-                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"), padraoTitulo});
+        const QStringList ids = janelas(padraoTitulo);
         if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).constLast();
+            return ids.constLast();
         // Also notices a program that has ended meanwhile.
         if (processo_.waitForFinished(100) || processo_.state() == QProcess::NotRunning)
             return {};
@@ -105,10 +115,16 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
     const QStringList clipboard{QStringLiteral("-o"), QStringLiteral("-selection"),
                                 QStringLiteral("clipboard")};
     // Empty the clipboard first, so that only this copy fills it: under Wine the clipboard
-    // outlives the program that filled it.
+    // outlives the program that filled it, and the program still holds the previous copy.
+    // xclip takes the clipboard from a background process of its own, which may reach the
+    // server late: until the clipboard reads empty, it could still hand out the previous
+    // text, or take this copy's place once it is made.
+    QElapsedTimer relogio;
+    relogio.start();
     Executa(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                       QStringLiteral("-i"), QStringLiteral("/dev/null")});
-    QElapsedTimer relogio;
+    while (!Executa(QStringLiteral("xclip"), clipboard, 3000).isEmpty() && relogio.elapsed() < 30000)
+        QThread::msleep(100);
     relogio.start();
     Tecla(janela, QStringLiteral("ctrl+c"));
     QString texto;
@@ -116,7 +132,7 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
     // leave a request unanswered: ask again (3 s for each request), and press again every 5 s.
     qint64 ultimaTecla = 0;
     while ((texto = Executa(QStringLiteral("xclip"), clipboard, 3000)).isEmpty()
-           && relogio.elapsed() < 20000) {
+           && relogio.elapsed() < 60000) {
         QThread::msleep(100);
         if (relogio.elapsed() - ultimaTecla > 5000) {
             Tecla(janela, QStringLiteral("ctrl+c"));
@@ -128,7 +144,8 @@ QString ProgramaEmTeste::Copia_Dialogo(const QString &janela)
 
 void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
 {
-    // Wait until the window really has the keyboard before typing into it.
+    // Wait until the window really has the keyboard before typing into it: a window just
+    // mapped on a busy machine may take seconds to accept the focus.
     QElapsedTimer relogio;
     relogio.start();
     do {
@@ -136,7 +153,7 @@ void ProgramaEmTeste::Tecla(const QString &janela, const QString &tecla)
         if (Executa(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == janela)
             break;
         QThread::msleep(100);
-    } while (relogio.elapsed() < 5000);
+    } while (relogio.elapsed() < 30000);
     // Several keys, separated by blanks, go out at once, as fast as a user can type them.
     Executa(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                                    QStringLiteral("--delay"), QStringLiteral("0")}
@@ -154,7 +171,12 @@ int ProgramaEmTeste::Espera_Fim(int milissegundos, const QString &vigia)
     }
     if (processo_.state() != QProcess::NotRunning)
         return -1;
-    return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -2;
+    if (processo_.exitStatus() != QProcess::NormalExit) {
+        // Say how, or the failure shows nothing but -2.
+        qWarning("the program ended on signal %d; its output: %s", processo_.exitCode(), qPrintable(Saida()));
+        return -2;
+    }
+    return processo_.exitCode();
 }
 
 void ProgramaEmTeste::Captura_Tela(const QString &arquivoPng) const

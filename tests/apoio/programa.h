@@ -34,22 +34,26 @@ public:
                     const QStringList &argumentos, const QString &plataformaQt);
     ~ProgramaEmTeste();
 
-    // Id of a visible window whose title matches the pattern, or empty after the timeout.
-    QString Espera_Janela(const QString &padraoTitulo, int milissegundos = 20000);
+    // Id of a visible window of this program whose title matches the pattern, or empty
+    // after the timeout (or once the program has ended). The bound is generous: on a busy
+    // machine Wine alone may take twenty seconds to start a program.
+    QString Espera_Janela(const QString &padraoTitulo, int milissegundos = 120000);
+    // Whether this program shows a window whose title matches the pattern. Another
+    // program on the display (a second copy) is never taken for this one.
     bool Janela_Visivel(const QString &padraoTitulo) const;
     // The text a user copies from a message dialog (caption, text and buttons).
     QString Copia_Dialogo(const QString &janela);
     // Waits for a dialog, copies its text and closes it with Enter: the text, or what went
     // wrong.
-    QString Fecha_Dialogo(const QString &padraoTitulo, int milissegundos = 60000);
+    QString Fecha_Dialogo(const QString &padraoTitulo, int milissegundos = 120000);
     // Presses F5 on the maintenance form and closes the information dialog that follows:
     // its text, or what went wrong.
-    QString Executa_Com_F5(int milissegundos = 60000);
+    QString Executa_Com_F5(int milissegundos = 120000);
     // Types a key (or several, separated by blanks) into the window.
     void Tecla(const QString &janela, const QString &tecla);
     // Exit code once the program ended; -1 when it is still running after the timeout.
     // Watches meanwhile for a window whose title matches `vigia`.
-    int Espera_Fim(int milissegundos = 20000, const QString &vigia = {});
+    int Espera_Fim(int milissegundos = 60000, const QString &vigia = {});
     bool Viu_Vigiada() const { return viuVigiada_; }
     void Captura_Tela(const QString &arquivoPng) const;
     // What the window shows on the display now (a null image when it cannot be read).
@@ -62,6 +66,9 @@ public:
     }
 
 private:
+    // The visible windows of this program whose title matches, in xdotool's order.
+    QStringList janelas(const QString &padraoTitulo) const;
+
     QProcess processo_;
     bool viuVigiada_ = false;
 };

@@ -574,9 +574,10 @@ void encerraArvore()
     VERIFICA(raiz && outro);
     if (!raiz || !outro)
         return;
-    // Each process writes its pid file once it runs; under load that may take seconds.
+    // Each process writes its pid file once it runs; under load that may take seconds for
+    // each of the tree's three generations, started one after the other.
     std::vector<DWORD> pids, avulsos;
-    for (int espera = 0; espera < 300; ++espera) {
+    for (int espera = 0; espera < 1200; ++espera) {
         pids = pidsEm(arvore.caminho());
         avulsos = pidsEm(avulso.caminho());
         if (pids.size() == 5 && avulsos.size() == 1)
@@ -593,7 +594,7 @@ void encerraArvore()
     VERIFICA(membros.size() == 5);
 
     VERIFICA(Encerra_Arvore(GetProcessId(raiz)));
-    VERIFICA(WaitForMultipleObjects(static_cast<DWORD>(membros.size()), membros.data(), TRUE, 10000)
+    VERIFICA(WaitForMultipleObjects(static_cast<DWORD>(membros.size()), membros.data(), TRUE, 60000)
              < WAIT_OBJECT_0 + membros.size());
     for (HANDLE h : membros) {
         DWORD codigo = 0;
@@ -610,7 +611,7 @@ void encerraArvore()
     VERIFICA(!Encerra_Arvore(0));
 
     VERIFICA(Encerra_Arvore(GetProcessId(outro)));
-    VERIFICA(WaitForSingleObject(outro, 10000) == WAIT_OBJECT_0);
+    VERIFICA(WaitForSingleObject(outro, 60000) == WAIT_OBJECT_0);
     TerminateProcess(outro, 2);
     CloseHandle(raiz);
     CloseHandle(outro);
@@ -653,16 +654,16 @@ void trava()
     if (!info.hProcess)
         return;
     CloseHandle(info.hThread);
-    for (int espera = 0; espera < 300 && !Arquivo_Existe(arquivo + L".pronta"); ++espera)
+    for (int espera = 0; espera < 1200 && !Arquivo_Existe(arquivo + L".pronta"); ++espera)
         Sleep(100);
     VERIFICA(Arquivo_Existe(arquivo + L".pronta"));
     VERIFICA(!Trava().Obtem(arquivo));
     TerminateProcess(info.hProcess, 1);
-    VERIFICA(WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0);
+    VERIFICA(WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0);
     CloseHandle(info.hProcess);
     // The system may take a moment to let go of a dead process's locks.
     bool obtida = false;
-    for (int espera = 0; espera < 50 && !obtida; ++espera) {
+    for (int espera = 0; espera < 300 && !obtida; ++espera) {
         obtida = Trava().Obtem(arquivo);
         if (!obtida)
             Sleep(100);
@@ -708,7 +709,7 @@ DWORD escreveRedirecionado(const PastaTemporaria &pasta, bool comSaida)
     DWORD codigo = 99;
     if (CreateProcessW(nullptr, linha.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                        nullptr, &inicio, &info)) {
-        WaitForSingleObject(info.hProcess, 30000);
+        WaitForSingleObject(info.hProcess, 120000);
         GetExitCodeProcess(info.hProcess, &codigo);
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
@@ -747,9 +748,10 @@ void naoEncerraQuemARoda()
     VERIFICA(primeiro);
     if (!primeiro)
         return;
-    // The file may be seen created and still empty.
+    // Three processes start one after the other before the last writes the file, and the
+    // file may be seen created and still empty.
     std::string resultado;
-    for (int espera = 0; espera < 300; ++espera) {
+    for (int espera = 0; espera < 1200; ++espera) {
         resultado = leArquivo(pasta.caminho() + L"\\resultado");
         if (resultado != "<cannot open>" && !resultado.empty())
             break;
@@ -759,7 +761,7 @@ void naoEncerraQuemARoda()
     VERIFICA(WaitForSingleObject(primeiro, 0) == WAIT_TIMEOUT);
     // The test itself runs under neither: it ends the chain.
     VERIFICA(Encerra_Arvore(GetProcessId(primeiro)));
-    VERIFICA(WaitForSingleObject(primeiro, 10000) == WAIT_OBJECT_0);
+    VERIFICA(WaitForSingleObject(primeiro, 60000) == WAIT_OBJECT_0);
     TerminateProcess(primeiro, 2);
     CloseHandle(primeiro);
 }
