@@ -9,6 +9,7 @@
 #include "update/atualizador.h"
 #include "update/catalogo_telas.h"
 #include "update/frm_mnt.h"
+#include "update/gauge_pizza.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -410,14 +411,22 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         Tfrm_Mnt form(r, *instalacao->modulo);
         form.show();
         QVERIFY(form.chckbx_Tes_Usu_Log->isChecked());
-        QString visto;
+        // The label and the partial gauge show the same pass each time the form follows the
+        // engine (not at every pass: at every percent, or as time goes by).
+        QList<QPair<int, QString>> vistos;
         connect(&form.Motor(), &Atualizador::Estado_Mudou, this, [&] {
-            if (form.Motor().gg_Par().Progress() == 1234 && visto.isEmpty())
-                visto = form.lbl_Avi->text();
+            if (form.lbl_Avi->text().contains(QStringLiteral(" de ")))
+                vistos.append({form.gg_Par->Progress(), form.lbl_Avi->text()});
         });
         form.btbtn_ExecutarClick();
         QVERIFY(!form.Motor().Erro);
-        QCOMPARE(visto, QStringLiteral("1.234 de 1.500"));
+        QVERIFY(vistos.size() >= 100);
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        for (const auto &[passo, texto] : std::as_const(vistos))
+            QCOMPARE(texto, brasil.toString(passo) + QStringLiteral(" de 1.500"));
+        // A position in the thousands, grouped as the locale groups it ("1.496").
+        QVERIFY(vistos.constLast().first >= 1000);
+        QVERIFY(vistos.constLast().second.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')));
         QVERIFY(!form.chckbx_Tes_Usu_Log->isChecked());
         QVERIFY(!form.chckbx_Val_Atu_Ver->isChecked());
         QVERIFY(Testa_Usu_Log);

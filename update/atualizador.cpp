@@ -46,24 +46,39 @@ Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
 
 void Atualizador::mudou(bool soProgresso)
 {
-    if (!soProgresso)
-        novidade_ = true;
+    // A step of progress is shown with the next messages let through: the form cannot
+    // show it before, and following every pass of a phase of thousands cost the run more
+    // than its painting.
+    if (soProgresso) {
+        progressoPendente_ = true;
+        return;
+    }
+    novidade_ = true;
+    progressoPendente_ = false;
     Q_EMIT Estado_Mudou();
+}
+
+bool Atualizador::Mensagens_Devidas() const
+{
+    // Every percent of the partial gauge, and at most every 100 ms in between, a steady run
+    // repaints the gauges and labels: they move visibly, and a long statement never starts
+    // under a form more than a percent or an interval behind it.
+    constexpr qint64 Intervalo_Mensagens = 100;
+    return novidade_ || gg_Par_.PercentDone() != percentualMostrado_ || !ultimasMensagens_.isValid()
+           || ultimasMensagens_.elapsed() >= Intervalo_Mensagens;
 }
 
 void Atualizador::Processa_Mensagens()
 {
-    // At most every 40 ms a steady run repaints the gauges and labels, as fast as the eye
-    // follows them; a long statement then never starts under a form more than one interval
-    // behind it.
-    constexpr qint64 Intervalo_Mensagens = 40;
-    const int percentual = gg_Par_.PercentDone();
-    if (!novidade_ && percentual == percentualMostrado_ && ultimasMensagens_.isValid()
-        && ultimasMensagens_.elapsed() < Intervalo_Mensagens)
+    if (!Mensagens_Devidas())
         return;
     novidade_ = false;
-    percentualMostrado_ = percentual;
+    percentualMostrado_ = gg_Par_.PercentDone();
     ultimasMensagens_.start();
+    if (progressoPendente_) {
+        progressoPendente_ = false;
+        Q_EMIT Estado_Mudou();
+    }
     QCoreApplication::processEvents();
 }
 

@@ -22,7 +22,9 @@ inline const QString Aviso_Sem_Erros = QStringLiteral("Operação finalizada\r\n
 // The update engine: the 22 phases with their common skeleton, and the driver that runs
 // them, reports the outcome and, when the release validates the version, writes it and
 // regenerates the backup scripts. It runs without a window; the maintenance form shows
-// its state (gauges, phase caption, warning) whenever Estado_Mudou is emitted.
+// its state (gauges, phase caption, warning) whenever Estado_Mudou is emitted: at once
+// when a caption, a warning or a gauge's maximum changes, and for the steps of a phase's
+// progress each time messages are let through before a pass.
 class Atualizador : public QObject
 {
     Q_OBJECT
@@ -99,8 +101,9 @@ private:
                       const std::function<void()> &antesDoLaco = {});
     void Fecha_Execucao(const QString &textoVersaoFutura);
     void abreDiario(const QString &textoVersaoFutura);
-    // `soProgresso`: only a step of a phase's progress changed (the partial gauge, and the
-    // progress text of the stock report).
+    // Emits Estado_Mudou. `soProgresso`: only a step of a phase's progress changed (the
+    // partial gauge, and the progress text of the stock report), which is emitted when
+    // Processa_Mensagens next lets messages through.
     void mudou(bool soProgresso = false);
     // Lets the window system's messages through before a pass's work, so the form shows the
     // pass (caption, gauges, warning) while its statements run. A run's passes come far
@@ -109,6 +112,8 @@ private:
     // progress, or the partial gauge at another percentage), otherwise once
     // Intervalo_Mensagens has passed since the last time.
     void Processa_Mensagens();
+    // Whether Processa_Mensagens would let messages through now.
+    bool Mensagens_Devidas() const;
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
     void Registra_Falha(const QString &mensagem);
@@ -130,6 +135,7 @@ private:
     QString lbl_Emp_;
     bool opcoesDesmarcadas_ = false;
     bool novidade_ = true;
+    bool progressoPendente_ = false;
     int percentualMostrado_ = -1;
     QElapsedTimer ultimasMensagens_;
     bool emExecucao_ = false;

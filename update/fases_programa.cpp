@@ -167,7 +167,9 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
     for (; !romaneios.Fim(); romaneios.Proximo()) {
         gg_Par_.AddProgress(1);
         diario().Passo(gg_Par_.Progress());
-        lbl_Avi_ = progresso(gg_Par_.Progress());
+        // The progress text is made when the form is about to show it.
+        if (Mensagens_Devidas())
+            lbl_Avi_ = progresso(gg_Par_.Progress());
         mudou(true);
         Processa_Mensagens();
 
@@ -188,4 +190,5 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
                                  .toString(QStringLiteral("dd/MM/yy"));
         relatorio.Escreve_Linha(Linha_Romaneio(data, numero, E, B, V, S, X, separador));
     }
+    lbl_Avi_ = progresso(gg_Par_.Progress());
 }
