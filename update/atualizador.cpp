@@ -58,23 +58,21 @@ void Atualizador::mudou(bool soProgresso)
     Q_EMIT Estado_Mudou();
 }
 
-bool Atualizador::Mensagens_Devidas() const
+void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar)
 {
     // Every percent of the partial gauge, and at most every 100 ms in between, a steady run
     // repaints the gauges and labels: they move visibly, and a long statement never starts
     // under a form more than a percent or an interval behind it.
     constexpr qint64 Intervalo_Mensagens = 100;
-    return novidade_ || gg_Par_.PercentDone() != percentualMostrado_ || !ultimasMensagens_.isValid()
-           || ultimasMensagens_.elapsed() >= Intervalo_Mensagens;
-}
-
-void Atualizador::Processa_Mensagens()
-{
-    if (!Mensagens_Devidas())
+    const int percentual = gg_Par_.PercentDone();
+    if (!novidade_ && percentual == percentualMostrado_ && ultimasMensagens_.isValid()
+        && ultimasMensagens_.elapsed() < Intervalo_Mensagens)
         return;
     novidade_ = false;
-    percentualMostrado_ = gg_Par_.PercentDone();
+    percentualMostrado_ = percentual;
     ultimasMensagens_.start();
+    if (antesDeMostrar)
+        antesDeMostrar();
     if (progressoPendente_) {
         progressoPendente_ = false;
         Q_EMIT Estado_Mudou();

@@ -111,9 +111,9 @@ private:
     // done at once when the form has something new to show (anything but a step of
     // progress, or the partial gauge at another percentage), otherwise once
     // Intervalo_Mensagens has passed since the last time.
-    void Processa_Mensagens();
-    // Whether Processa_Mensagens would let messages through now.
-    bool Mensagens_Devidas() const;
+    // `antesDeMostrar` runs only when messages are let through, before the form follows:
+    // what only the form reads is made then.
+    void Processa_Mensagens(const std::function<void()> &antesDeMostrar = {});
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
     void Registra_Falha(const QString &mensagem);

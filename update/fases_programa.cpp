@@ -167,11 +167,9 @@ void Atualizador::Romaneios(ArquivoTexto &relatorio)
     for (; !romaneios.Fim(); romaneios.Proximo()) {
         gg_Par_.AddProgress(1);
         diario().Passo(gg_Par_.Progress());
-        // The progress text is made when the form is about to show it.
-        if (Mensagens_Devidas())
-            lbl_Avi_ = progresso(gg_Par_.Progress());
         mudou(true);
-        Processa_Mensagens();
+        // The progress text is made when the form is about to show it.
+        Processa_Mensagens([&] { lbl_Avi_ = progresso(gg_Par_.Progress()); });
 
         const QString numero =
             QString::number(romaneios.FieldByName(QStringLiteral("NUM")).AsInteger());
