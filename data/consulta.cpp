@@ -59,7 +59,12 @@ qint64 Campo::AsInteger() const
 {
     if (valor_.isNull())
         return 0;
-    const QString texto = valor_.toString().trimmed();
+    // Integer columns come from the driver as numbers; decimals as their text.
+    const int tipo = valor_.typeId();
+    if (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt)
+        return valor_.toLongLong();
+    const QString proprio = valor_.toString();
+    const QStringView texto = QStringView(proprio).trimmed();
     bool ok = false;
     const qint64 inteiro = texto.toLongLong(&ok);
     if (ok)
@@ -67,7 +72,7 @@ qint64 Campo::AsInteger() const
     const double real = texto.toDouble(&ok);
     if (ok && real == static_cast<double>(static_cast<qint64>(real)))
         return static_cast<qint64>(real);
-    throw Inteiro_Invalido(texto);
+    throw Inteiro_Invalido(texto.toString());
 }
 
 double Campo::AsFloat() const
@@ -218,12 +223,13 @@ int Consulta::indiceDoCampo(const QString &nome) const
 
 Campo Consulta::FieldByName(const QString &nome) const
 {
+    static const QVariant vazio;
     // A plan reads no data: every field is empty.
     if (Plano_Ativo())
-        return Campo(QVariant());
+        return Campo(vazio);
     // Past the end (or on an empty result) the fields exist but hold nothing.
     const int indice = indiceDoCampo(nome);
     if (!aberta_ || indice < 0)
         throw EBancoDados(QStringLiteral("Campo '%1' não encontrado").arg(nome));
-    return Campo(Fim() ? QVariant() : linhas_[atual_][indice]);
+    return Campo(Fim() ? vazio : linhas_[atual_][indice]);
 }

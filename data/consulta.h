@@ -11,10 +11,12 @@
 class Tdm;
 
 // One field of the current row, read as text or number.
+// A field of the query's current row, read where the query keeps it: it is read at once
+// (FieldByName(...).AsString()), before the query moves on.
 class Campo
 {
 public:
-    explicit Campo(QVariant valor) : valor_(std::move(valor)) {}
+    explicit Campo(const QVariant &valor) : valor_(valor) {}
     bool IsNull() const { return valor_.isNull(); }
     QString AsString() const;
     // Raises EConversao when the value is not an integer.
@@ -23,7 +25,7 @@ public:
     const QVariant &Valor() const { return valor_; }
 
 private:
-    QVariant valor_;
+    const QVariant &valor_;
 };
 
 // A query on the module's connection, used the same way everywhere: clear the SQL text,

@@ -60,23 +60,27 @@ void Atualizador::mudou(bool soProgresso)
 
 void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar)
 {
-    // Every percent of the partial gauge, and at most every 100 ms in between, a steady run
-    // repaints the gauges and labels: they move visibly, and a long statement never starts
-    // under a form more than a percent or an interval behind it.
-    constexpr qint64 Intervalo_Mensagens = 100;
+    // Whoever follows the engine hears of every percent of the partial gauge; the form is
+    // repainted when messages are let through, at once for something new and otherwise at
+    // most every 200 ms: the gauges move visibly, and painting a hundred percents in a
+    // phase of a second cost the run more than all its own bookkeeping.
+    constexpr qint64 Intervalo_Mensagens = 200;
     const int percentual = gg_Par_.PercentDone();
-    if (!novidade_ && percentual == percentualMostrado_ && ultimasMensagens_.isValid()
-        && ultimasMensagens_.elapsed() < Intervalo_Mensagens)
+    const bool intervalo =
+        !ultimasMensagens_.isValid() || ultimasMensagens_.elapsed() >= Intervalo_Mensagens;
+    if (!novidade_ && !intervalo && percentual == percentualMostrado_)
         return;
-    novidade_ = false;
     percentualMostrado_ = percentual;
-    ultimasMensagens_.start();
     if (antesDeMostrar)
         antesDeMostrar();
     if (progressoPendente_) {
         progressoPendente_ = false;
         Q_EMIT Estado_Mudou();
     }
+    if (!novidade_ && !intervalo)
+        return;
+    novidade_ = false;
+    ultimasMensagens_.start();
     QCoreApplication::processEvents();
 }
 

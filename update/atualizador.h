@@ -109,10 +109,11 @@ private:
     // pass (caption, gauges, warning) while its statements run. A run's passes come far
     // faster than a screen can follow, and processing messages repaints the form: it is
     // done at once when the form has something new to show (anything but a step of
-    // progress, or the partial gauge at another percentage), otherwise once
-    // Intervalo_Mensagens has passed since the last time.
-    // `antesDeMostrar` runs only when messages are let through, before the form follows:
-    // what only the form reads is made then.
+    // progress), otherwise once Intervalo_Mensagens has passed since the last time. A step
+    // that moves the partial gauge to another percentage is emitted all the same, for
+    // whoever follows the engine; the form paints it with the next messages.
+    // `antesDeMostrar` runs only when the engine's state is emitted, before it is: what
+    // only the form reads is made then.
     void Processa_Mensagens(const std::function<void()> &antesDeMostrar = {});
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
