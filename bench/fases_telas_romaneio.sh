@@ -35,6 +35,19 @@ trap encerra EXIT
 
 instala_dependencias
 
+# Where the measured processes run. On a virtual machine, a statement's round trip between
+# a client and the server on two different processors waits each way for a sleeping
+# processor to be woken, and which processors the scheduler happened to pick swung one and
+# the same run three- to fourfold. So the server, the program, the bare loop and psql share
+# processor 0, and the display server and the measuring tools (this script, xev, xdotool)
+# the others: each figure is then the work done, not where it fell. FIXA_CPU=0 leaves the
+# scheduler free.
+MEDIDO=()
+if [ "${FIXA_CPU:-1}" = 1 ] && [ "$(nproc)" -ge 2 ]; then
+    taskset -p -c "1-$(($(nproc) - 1))" $$ >/dev/null
+    MEDIDO=(taskset -c 0)
+fi
+
 # One program per benchmark release, built in one folder one after the other.
 programa() {
     local release=$1
@@ -60,6 +73,13 @@ if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
 fi
 
 standin_inicia "$TRABALHO/standin" "$(porta_livre)" bench
+if [ ${#MEDIDO[@]} -gt 0 ]; then
+    # The server's processes, and the sessions they start from now on.
+    servidor=$(head -1 "$TRABALHO/standin/pg/postmaster.pid")
+    for processo in "$servidor" $(pgrep -P "$servidor"); do
+        taskset -a -p -c 0 "$processo" >/dev/null
+    done
+fi
 superusuario() {
     como_dono "$PG_BIN/psql" -h "$TRABALHO/standin/pg" -p "$QUELVANI_PG_PORT" -U postgres -d postgres \
         -qAtX -v ON_ERROR_STOP=1 "$@"
@@ -82,7 +102,7 @@ processador() { awk -v t="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / 
 # the program's processor seconds over that time, in $TRABALHO/cpu.
 mede_programa() {
     local executavel=$1 janela inicio fim
-    LC_NUMERIC=pt_BR.UTF-8 "$executavel" >"$TRABALHO/programa.log" 2>&1 &
+    LC_NUMERIC=pt_BR.UTF-8 "${MEDIDO[@]}" "$executavel" >"$TRABALHO/programa.log" 2>&1 &
     local pid=$!
     until janela=$(xdotool search --onlyvisible --name '^Atualiza a Base de Dados$' 2>/dev/null); do
         sleep 0.05
@@ -132,20 +152,20 @@ captura() {
 mede_psql() {
     local inicio fim
     inicio=$(date +%s.%N)
-    PGPASSWORD=VELQUOR psql -h 127.0.0.1 -p "$QUELVANI_PG_PORT" -U TARNELO -d bench -qX \
+    PGPASSWORD=VELQUOR "${MEDIDO[@]}" psql -h 127.0.0.1 -p "$QUELVANI_PG_PORT" -U TARNELO -d bench -qX \
         -f "$1" -o /dev/null 2>"$TRABALHO/psql.err"
     fim=$(date +%s.%N)
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
-# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share
-# (its processor seconds in $TRABALHO/cpu).
+# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share.
+# The loop times itself, connected and with its script read, as the program is timed from
+# F5 (its processor seconds in $TRABALHO/cpu).
 mede_odbc() {
-    local inicio fim
-    inicio=$(date +%s.%N)
-    "$TRABALHO/reexecuta_odbc" "$1" >"$TRABALHO/cpu"
-    fim=$(date +%s.%N)
-    awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
+    local medida
+    medida=$("${MEDIDO[@]}" "$TRABALHO/reexecuta_odbc" "$1")
+    echo "${medida#* }" >"$TRABALHO/cpu"
+    echo "${medida%% *}"
 }
 
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -187,8 +207,13 @@ TABELA=()
 compara "phase 20, 5 stock branches x 10 administrators" inclui_telas "$BENCH/dados_inclui_telas.sql"
 compara "phase 22, 20,000 packing lists" diferenca_estoque "$BENCH/dados_diferenca_estoque.sql"
 
-printf '\nMedians of %d alternated rounds, %d processors, load average %s at the start, %s at the end\n\n' \
-    "$RODADAS" "$(nproc)" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
+if [ ${#MEDIDO[@]} -gt 0 ]; then
+    lugar="server and clients on processor 0, display and measuring on the others"
+else
+    lugar="processors chosen by the scheduler"
+fi
+printf '\nMedians of %d alternated rounds, %d processors (%s), load average %s at the start, %s at the end\n\n' \
+    "$RODADAS" "$(nproc)" "$lugar" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '| phase | statements | tool | bare ODBC loop | psql | tool / bare loop | tool / psql | processor: tool / bare loop |\n'
 printf '|---|---|---|---|---|---|---|---|\n'
 printf '%s\n' "${TABELA[@]}"

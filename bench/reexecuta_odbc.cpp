@@ -5,7 +5,8 @@
 //
 //   reexecuta_odbc SCRIPT
 //
-// Prints the processor seconds it used (user and system) when it ends.
+// Prints the seconds the loop took and the processor seconds it used (user and system):
+// reading the script and connecting are left out, as the tool's measure starts connected.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,8 +15,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QElapsedTimer>
+
 #include <cstdio>
-#include <sys/resource.h>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -40,9 +43,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
         return 1;
     }
+    // The processor time of the whole process: the driver's own threads count too.
+    const auto processador = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const double processadorAntes = processador();
+    QElapsedTimer relogio;
+    relogio.start();
     for (const QString &comando : std::as_const(comandos)) {
         // Failures are psql's too (it goes on after an error): the script is the same.
         q.exec(comando);
@@ -51,9 +63,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < campos; ++i)
                 q.value(i);
     }
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    const auto segundos = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    std::printf("%.2f\n", segundos(uso.ru_utime) + segundos(uso.ru_stime));
+    const double parede = double(relogio.nsecsElapsed()) / 1e9;
+    std::printf("%.4f %.2f\n", parede, processador() - processadorAntes);
     return 0;
 }
