@@ -42,9 +42,10 @@ instala_dependencias
 # processor 0, and the display server and the measuring tools (this script, xev, xdotool)
 # the others: each figure is then the work done, not where it fell. FIXA_CPU=0 leaves the
 # scheduler free.
+PROCESSADORES=$(nproc)
 MEDIDO=()
-if [ "${FIXA_CPU:-1}" = 1 ] && [ "$(nproc)" -ge 2 ]; then
-    taskset -p -c "1-$(($(nproc) - 1))" $$ >/dev/null
+if [ "${FIXA_CPU:-1}" = 1 ] && [ "$PROCESSADORES" -ge 2 ]; then
+    taskset -p -c "1-$((PROCESSADORES - 1))" $$ >/dev/null
     MEDIDO=(taskset -c 0)
 fi
 
@@ -117,13 +118,15 @@ mede_programa() {
     sleep 0.5
     local cpu_antes
     cpu_antes=$(processador "$pid")
-    inicio=$(date +%s.%N)
+    # The clock is read from the shell itself, and the end when the window is seen mapped,
+    # before its title is looked at.
+    inicio=${EPOCHREALTIME/,/.}
     xdotool key F5
     while read -r -t 600 linha <&"$espia"; do
         [[ $linha =~ ^event\ 0x[0-9a-f]+,\ window\ (0x[0-9a-f]+),\ override ]] || continue
+        fim=${EPOCHREALTIME/,/.}
         [ "$(xdotool getwindowname "${BASH_REMATCH[1]}" 2>/dev/null)" = 'Informação' ] && break
     done
-    fim=$(date +%s.%N)
     awk -v a="$cpu_antes" -v b="$(processador "$pid")" 'BEGIN { printf "%.2f\n", b - a }' >"$TRABALHO/cpu"
     kill "$espia_pid" 2>/dev/null
     exec {espia}<&-
@@ -213,7 +216,7 @@ else
     lugar="processors chosen by the scheduler"
 fi
 printf '\nMedians of %d alternated rounds, %d processors (%s), load average %s at the start, %s at the end\n\n' \
-    "$RODADAS" "$(nproc)" "$lugar" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    "$RODADAS" "$PROCESSADORES" "$lugar" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '| phase | statements | tool | bare ODBC loop | psql | tool / bare loop | tool / psql | processor: tool / bare loop |\n'
 printf '|---|---|---|---|---|---|---|---|\n'
 printf '%s\n' "${TABELA[@]}"

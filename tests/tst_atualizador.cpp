@@ -185,6 +185,34 @@ private Q_SLOTS:
                  QStringLiteral("E:\\Dez"));
     }
 
+    void cadaPercentualPoucasMensagens()
+    {
+        // Whoever follows the engine hears of every percent of a phase's gauge, but the
+        // window system's messages, and with them the form's repainting, are let through
+        // only for something new or once an interval has passed: a phase of 100 quick
+        // passes is not repainted 100 times. A zero timer fires once each time they are.
+        Atualizador motor(releaseFase18(), *instalacao->modulo);
+        QList<int> percentuais;
+        connect(&motor, &Atualizador::Estado_Mudou, this,
+                [&] { percentuais << motor.gg_Par().PercentDone(); });
+        int mensagens = 0;
+        QTimer contador;
+        contador.setInterval(0);
+        connect(&contador, &QTimer::timeout, this, [&] { ++mensagens; });
+        contador.start();
+        QElapsedTimer relogio;
+        relogio.start();
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        const qint64 ms = relogio.elapsed();
+
+        QVERIFY(!motor.Erro);
+        for (int p = 1; p <= 100; ++p)
+            QVERIFY2(percentuais.contains(p), qPrintable(QString::number(p)));
+        QVERIFY2(mensagens <= 10 + ms / 200,
+                 qPrintable(QStringLiteral("%1 vezes em %2 ms").arg(mensagens).arg(ms)));
+    }
+
     void segundoCliqueIgnorado()
     {
         Acesso_Suporte = true; // input is not blocked, so a click can come in
