@@ -76,12 +76,22 @@ void Atualizador::Passo_Onde_Usa_Campo(const QString &Cpo)
 
 namespace {
 
+// A weight in thousandths. The driver gives decimals as their text, which is read where the
+// query keeps it.
+qint64 milesimos(const Campo &campo)
+{
+    const QVariant &valor = campo.Valor();
+    if (valor.typeId() == QMetaType::QString)
+        return Milesimos(*static_cast<const QString *>(valor.constData()));
+    return Milesimos(campo.AsString());
+}
+
 // Quantity and the two weights of the current row, under the given column names.
 Medidas_Romaneio medidas(const Consulta &consulta, const QString &qde, const QString &liq,
                          const QString &bru)
 {
-    return {consulta.FieldByName(qde).AsInteger(), Milesimos(consulta.FieldByName(liq).AsString()),
-            Milesimos(consulta.FieldByName(bru).AsString())};
+    return {consulta.FieldByName(qde).AsInteger(), milesimos(consulta.FieldByName(liq)),
+            milesimos(consulta.FieldByName(bru))};
 }
 
 Medidas_Romaneio somas(Consulta &consulta, const QString &sql)

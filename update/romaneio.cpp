@@ -35,10 +35,10 @@ quint64 arredondaPar(quint64 valor, int casas)
 
 } // namespace
 
-qint64 Milesimos(const QString &decimal)
+qint64 Milesimos(QStringView decimal)
 {
     // Read in place, without a copy of the text: phase 22 reads nine values per packing list.
-    const QStringView texto = QStringView(decimal).trimmed();
+    const QStringView texto = decimal.trimmed();
     if (texto.isEmpty())
         return 0;
     qsizetype i = 0;
@@ -65,11 +65,11 @@ qint64 Milesimos(const QString &decimal)
         bool ok = false;
         expoente = texto.mid(i + 1).toLongLong(&ok);
         if (!ok || expoente > 1000 || expoente < -1000)
-            throw naoNumerico(decimal);
+            throw naoNumerico(decimal.toString());
         i = texto.size();
     }
     if (digitos.isEmpty() || i != texto.size())
-        throw naoNumerico(decimal);
+        throw naoNumerico(decimal.toString());
 
     // value * 1000 = digits * 10^deslocamento
     const qint64 deslocamento = expoente - decimais + 3;
@@ -78,13 +78,13 @@ qint64 Milesimos(const QString &decimal)
     for (qsizetype k = 0; k < inteiros; ++k) {
         const int d = digitos[k];
         if (valor > (maximo - d) / 10)
-            throw grandeDemais(decimal);
+            throw grandeDemais(decimal.toString());
         valor = valor * 10 + d;
     }
     if (deslocamento > 0) {
         for (qint64 k = 0; k < deslocamento; ++k) {
             if (valor > maximo / 10)
-                throw grandeDemais(decimal);
+                throw grandeDemais(decimal.toString());
             valor *= 10;
         }
     } else if (deslocamento < 0) {
@@ -101,7 +101,7 @@ qint64 Milesimos(const QString &decimal)
         }
         if (sobe) {
             if (valor == maximo)
-                throw grandeDemais(decimal);
+                throw grandeDemais(decimal.toString());
             ++valor;
         }
     }

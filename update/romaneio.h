@@ -12,7 +12,7 @@
 // neighbour ("1.0005" -> 1000, "1.0015" -> 1002). An empty text (a sum over no rows) is 0.
 // Accepts a sign, '.' or ',' as decimal separator and an exponent; raises EConversao on
 // anything else or on a value too large to count.
-qint64 Milesimos(const QString &decimal);
+qint64 Milesimos(QStringView decimal);
 
 // A weight in thousandths in its general decimal form: no trailing zeros, no grouping, at
 // most 15 significant digits, the given decimal separator ("2400", "1000,5", "-0,001").
