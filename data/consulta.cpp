@@ -24,7 +24,14 @@ class CursorOcupado
 public:
     CursorOcupado()
     {
-        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        // Whether there is a screen is asked once per application object, not per call.
+        static const QCoreApplication *aplicacao = nullptr;
+        static bool comTela = false;
+        if (QCoreApplication::instance() != aplicacao) {
+            aplicacao = QCoreApplication::instance();
+            comTela = qobject_cast<const QGuiApplication *>(aplicacao) != nullptr;
+        }
+        if (!comTela)
             return;
         static QPointer<QTimer> fim;
         static bool houveChamada = false;
