@@ -10,9 +10,8 @@
 
 class Tdm;
 
-// One field of the current row, read as text or number.
-// A field of the query's current row, read where the query keeps it: it is read at once
-// (FieldByName(...).AsString()), before the query moves on.
+// One field of the current row, read as text or number where the query keeps the row: it
+// is read at once (FieldByName(...).AsString()), before the query moves on.
 class Campo
 {
 public:

@@ -62,8 +62,8 @@ void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar
 {
     // Whoever follows the engine hears of every percent of the partial gauge; the form is
     // repainted when messages are let through, at once for something new and otherwise at
-    // most every 200 ms: the gauges move visibly, and painting a hundred percents in a
-    // phase of a second cost the run more than all its own bookkeeping.
+    // most every 200 ms: the gauges move visibly, and a phase of a second no longer paints
+    // a hundred percents.
     constexpr qint64 Intervalo_Mensagens = 200;
     const int percentual = gg_Par_.PercentDone();
     const bool intervalo =

@@ -10,12 +10,12 @@ namespace {
 
 constexpr qint64 maximo = std::numeric_limits<qint64>::max();
 
-EConversao naoNumerico(const QString &texto)
+EConversao naoNumerico(QStringView texto)
 {
     return EConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
 }
 
-EConversao grandeDemais(const QString &texto)
+EConversao grandeDemais(QStringView texto)
 {
     return EConversao(QStringLiteral("'%1' é grande demais para o cálculo do estoque").arg(texto));
 }
@@ -65,11 +65,11 @@ qint64 Milesimos(QStringView decimal)
         bool ok = false;
         expoente = texto.mid(i + 1).toLongLong(&ok);
         if (!ok || expoente > 1000 || expoente < -1000)
-            throw naoNumerico(decimal.toString());
+            throw naoNumerico(decimal);
         i = texto.size();
     }
     if (digitos.isEmpty() || i != texto.size())
-        throw naoNumerico(decimal.toString());
+        throw naoNumerico(decimal);
 
     // value * 1000 = digits * 10^deslocamento
     const qint64 deslocamento = expoente - decimais + 3;
@@ -78,13 +78,13 @@ qint64 Milesimos(QStringView decimal)
     for (qsizetype k = 0; k < inteiros; ++k) {
         const int d = digitos[k];
         if (valor > (maximo - d) / 10)
-            throw grandeDemais(decimal.toString());
+            throw grandeDemais(decimal);
         valor = valor * 10 + d;
     }
     if (deslocamento > 0) {
         for (qint64 k = 0; k < deslocamento; ++k) {
             if (valor > maximo / 10)
-                throw grandeDemais(decimal.toString());
+                throw grandeDemais(decimal);
             valor *= 10;
         }
     } else if (deslocamento < 0) {
@@ -101,7 +101,7 @@ qint64 Milesimos(QStringView decimal)
         }
         if (sobe) {
             if (valor == maximo)
-                throw grandeDemais(decimal.toString());
+                throw grandeDemais(decimal);
             ++valor;
         }
     }
