@@ -9,6 +9,7 @@
 #
 #   bench/fases_telas_romaneio.sh            # 5 rounds per phase
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
+#   FIXA_CPU=0 bench/fases_telas_romaneio.sh # processors left to the scheduler
 #
 # Runs apart from the tests: its own stand-in, its own build folder (build-bench/), the
 # program on the X display DISPLAY_BENCH (a private Xvfb is started when it is not there).
@@ -154,10 +155,10 @@ captura() {
 
 mede_psql() {
     local inicio fim
-    inicio=$(date +%s.%N)
+    inicio=${EPOCHREALTIME/,/.}
     PGPASSWORD=VELQUOR "${MEDIDO[@]}" psql -h 127.0.0.1 -p "$QUELVANI_PG_PORT" -U TARNELO -d bench -qX \
         -f "$1" -o /dev/null 2>"$TRABALHO/psql.err"
-    fim=$(date +%s.%N)
+    fim=${EPOCHREALTIME/,/.}
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
