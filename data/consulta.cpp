@@ -62,6 +62,14 @@ QString Campo::AsString() const
     return valor_.isNull() ? QString() : valor_.toString();
 }
 
+const QString &Campo::Texto(QString &copia) const
+{
+    if (valor_.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(valor_.constData());
+    copia = valor_.toString();
+    return copia;
+}
+
 qint64 Campo::AsInteger() const
 {
     if (valor_.isNull())
@@ -70,8 +78,8 @@ qint64 Campo::AsInteger() const
     const int tipo = valor_.typeId();
     if (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt)
         return valor_.toLongLong();
-    const QString proprio = valor_.toString();
-    const QStringView texto = QStringView(proprio).trimmed();
+    QString copia;
+    const QStringView texto = QStringView(Texto(copia)).trimmed();
     bool ok = false;
     const qint64 inteiro = texto.toLongLong(&ok);
     if (ok)

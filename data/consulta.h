@@ -18,6 +18,9 @@ public:
     explicit Campo(const QVariant &valor) : valor_(valor) {}
     bool IsNull() const { return valor_.isNull(); }
     QString AsString() const;
+    // The value's text without a copy: where the query keeps it when the driver gave text
+    // (decimals do), otherwise converted into `copia`.
+    const QString &Texto(QString &copia) const;
     // Raises EConversao when the value is not an integer.
     qint64 AsInteger() const;
     double AsFloat() const;

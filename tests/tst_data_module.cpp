@@ -114,10 +114,19 @@ private Q_SLOTS:
         Consulta &q = modulo.fdqry_Funcao;
         q.Limpa_SQL();
         q.Adiciona_SQL(QStringLiteral("select cast(12345678901.123 as numeric(14,3)) as V,"
-                                      " cast(9007199254740993 as numeric(18)) as I"));
+                                      " cast(9007199254740993 as numeric(18)) as I,"
+                                      " cast(-7 as integer) as N"));
         q.Abre();
         QCOMPARE(q.FieldByName(QStringLiteral("V")).AsString(), QStringLiteral("12345678901.123"));
         QCOMPARE(q.FieldByName(QStringLiteral("I")).AsInteger(), Q_INT64_C(9007199254740993));
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), -7);
+
+        // A decimal's text is read where the query keeps it; a number is converted.
+        QString copia;
+        const Campo v = q.FieldByName(QStringLiteral("V"));
+        QCOMPARE(&v.Texto(copia), static_cast<const QString *>(v.Valor().constData()));
+        QVERIFY(copia.isNull());
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).Texto(copia), QStringLiteral("-7"));
     }
 
     void dialetoOracleNaSessao()

@@ -76,14 +76,11 @@ void Atualizador::Passo_Onde_Usa_Campo(const QString &Cpo)
 
 namespace {
 
-// A weight in thousandths. The driver gives decimals as their text, which is read where the
-// query keeps it.
+// A weight in thousandths, read from the text the query keeps.
 qint64 milesimos(const Campo &campo)
 {
-    const QVariant &valor = campo.Valor();
-    if (valor.typeId() == QMetaType::QString)
-        return Milesimos(*static_cast<const QString *>(valor.constData()));
-    return Milesimos(campo.AsString());
+    QString copia;
+    return Milesimos(campo.Texto(copia));
 }
 
 // Quantity and the two weights of the current row, under the given column names.
