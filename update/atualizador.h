@@ -112,8 +112,8 @@ private:
     // progress), otherwise once Intervalo_Mensagens has passed since the last time. A step
     // that moves the partial gauge to another percentage is emitted all the same, for
     // whoever follows the engine; the form paints it with the next messages.
-    // `antesDeMostrar` runs only when the engine's state is emitted, before it is: what
-    // only the form reads is made then.
+    // `antesDeMostrar` runs first whenever the step does anything (a percentage to emit,
+    // messages to let through), and only then: what only the form reads is made then.
     void Processa_Mensagens(const std::function<void()> &antesDeMostrar = {});
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
