@@ -66,9 +66,9 @@ void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar
     // a hundred percents.
     constexpr qint64 Intervalo_Mensagens = 200;
     const int percentual = gg_Par_.PercentDone();
-    const bool intervalo =
-        !ultimasMensagens_.isValid() || ultimasMensagens_.elapsed() >= Intervalo_Mensagens;
-    if (!novidade_ && !intervalo && percentual == percentualMostrado_)
+    const bool repinta = novidade_ || !ultimasMensagens_.isValid()
+                         || ultimasMensagens_.elapsed() >= Intervalo_Mensagens;
+    if (!repinta && percentual == percentualMostrado_)
         return;
     percentualMostrado_ = percentual;
     if (antesDeMostrar)
@@ -77,7 +77,7 @@ void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar
         progressoPendente_ = false;
         Q_EMIT Estado_Mudou();
     }
-    if (!novidade_ && !intervalo)
+    if (!repinta)
         return;
     novidade_ = false;
     ultimasMensagens_.start();
