@@ -12,6 +12,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <optional>
+
 namespace {
 
 // The database layer's busy cursor while calls run, where there is a screen to show it. It
@@ -35,7 +37,10 @@ public:
             return;
         static QPointer<QTimer> fim;
         static bool houveChamada = false;
+        static bool mostrado = false; // the cursor is up and the timer running
         houveChamada = true;
+        if (mostrado && fim)
+            return;
         if (!fim) {
             fim = new QTimer(QCoreApplication::instance());
             fim->setInterval(100);
@@ -45,15 +50,32 @@ public:
                     return;
                 }
                 fim->stop();
+                mostrado = false;
                 QGuiApplication::restoreOverrideCursor();
             });
         }
-        if (!fim->isActive()) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            fim->start();
-        }
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        fim->start();
+        mostrado = true;
     }
 };
+
+// An integer written as plain digits with an optional sign, short enough not to overflow;
+// anything else is left to the library's conversion.
+std::optional<qint64> inteiroSimples(QStringView texto)
+{
+    qsizetype i = !texto.isEmpty() && (texto.front() == u'-' || texto.front() == u'+') ? 1 : 0;
+    if (i == texto.size() || texto.size() - i > 18)
+        return std::nullopt;
+    qint64 valor = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        valor = valor * 10 + (c - u'0');
+    }
+    return texto.front() == u'-' ? -valor : valor;
+}
 
 } // namespace
 
@@ -80,6 +102,8 @@ qint64 Campo::AsInteger() const
         return valor_.toLongLong();
     QString copia;
     const QStringView texto = QStringView(Texto(copia)).trimmed();
+    if (const auto inteiro = inteiroSimples(texto))
+        return *inteiro;
     bool ok = false;
     const qint64 inteiro = texto.toLongLong(&ok);
     if (ok)
@@ -125,10 +149,9 @@ void Consulta::Fecha()
 
 void Consulta::descartaResultado()
 {
-    // A select left part-read gives its cursor back; the statement handle itself is
-    // renewed by the next execution.
-    if (aberta_ && !esgotada_)
-        query_.finish();
+    // A select left part-read keeps its cursor until the next execution renews the
+    // statement handle, which closes it, or until Fecha: closing it here cost the driver a
+    // call for every one-row select of a phase, right before that renewal.
     // The fields and the names looked up in them stay for the next result: a statement
     // sent again and again (a phase's query per row) has the same fields every time.
     linhas_.clear();

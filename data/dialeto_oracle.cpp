@@ -538,17 +538,22 @@ bool podeMudar(const QString &sql)
         ++i;
     if (i < sql.size() && (sql.at(i) == u'-' || sql.at(i) == u'/'))
         return true;
-    const QStringView inicio = QStringView(sql).mid(i, 6);
-    for (const char *palavra : {"create", "alter", "drop", "rename"})
-        if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
-            return true;
-    // LIKE in any case of its ASCII letters, as Oracle reads keywords; a plain loop, since a
-    // case-insensitive search folds every character through Unicode's tables.
-    const QChar *c = sql.constData();
-    for (qsizetype j = i; j + 3 < sql.size(); ++j)
-        if ((c[j].unicode() | 0x20) == u'l' && (c[j + 1].unicode() | 0x20) == u'i' &&
-            (c[j + 2].unicode() | 0x20) == u'k' && (c[j + 3].unicode() | 0x20) == u'e')
-            return true;
+    const QStringView texto(sql);
+    const QStringView inicio = texto.mid(i, 6);
+    // Only a statement opening with one of these letters is looked at word by word.
+    if (!inicio.isEmpty() && QStringView(u"acdr").contains(QChar(inicio.front().unicode() | 0x20)))
+        for (const char *palavra : {"create", "alter", "drop", "rename"})
+            if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
+                return true;
+    // LIKE in any case of its ASCII letters, as Oracle reads keywords. Its K is rare in the
+    // other statements: the K's are found by the library's search, many characters at a
+    // time, and only the letters around each are looked at (a case-insensitive search of
+    // the word would fold every character through Unicode's tables).
+    const char16_t *c = texto.utf16();
+    for (const QChar k : {QChar(u'k'), QChar(u'K')})
+        for (qsizetype j = texto.indexOf(k, i + 2); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(k, j + 1))
+            if ((c[j - 2] | 0x20) == u'l' && (c[j - 1] | 0x20) == u'i' && (c[j + 1] | 0x20) == u'e')
+                return true;
     return false;
 }
 

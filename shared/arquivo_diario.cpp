@@ -14,13 +14,17 @@ bool ArquivoDiario::Abre(const QString &caminho)
         erro_ = arquivo_.errorString();
         return false;
     }
+    aberto_ = true;
     tamanho_ = arquivo_.size();
     semMapa_ = false;
+    pendente_.resize(0);
+    pedido_ = 0;
     if (!mapeia(0)) {
         semMapa_ = true;
         if (!arquivo_.seek(tamanho_)) {
             erro_ = arquivo_.errorString();
             arquivo_.close();
+            aberto_ = false;
             return false;
         }
     }
@@ -43,6 +47,7 @@ bool ArquivoDiario::mapeia(qint64 precisa)
     }
     inicioJanela_ = tamanho_;
     tamanhoJanela_ = tamanho - tamanho_;
+    Prepara_Paginas(janela_, tamanhoJanela_);
     return true;
 }
 
@@ -54,47 +59,77 @@ void ArquivoDiario::desmapeia()
     tamanhoJanela_ = 0;
 }
 
-bool ArquivoDiario::Acrescenta(const QByteArray &texto)
+char *ArquivoDiario::Espaco(qint64 maximo)
 {
-    if (!arquivo_.isOpen())
-        return false;
-    const qint64 n = texto.size();
+    if (!aberto_)
+        return nullptr;
     if (!semMapa_) {
-        if (tamanho_ + n <= inicioJanela_ + tamanhoJanela_ || mapeia(n)) {
-            std::memcpy(janela_ + (tamanho_ - inicioJanela_), texto.constData(), std::size_t(n));
-            tamanho_ += n;
-            return true;
-        }
+        if (tamanho_ + maximo <= inicioJanela_ + tamanhoJanela_ || mapeia(maximo))
+            return reinterpret_cast<char *>(janela_ + (tamanho_ - inicioJanela_));
         // No more room could be taken: the plain write says why, or goes through where
         // only the mapping failed.
         semMapa_ = true;
         if (!arquivo_.seek(tamanho_)) {
             erro_ = arquivo_.errorString();
-            return false;
+            return nullptr;
         }
     }
+    pedido_ = maximo;
+    pendente_.resize(pendente_.size() + maximo);
+    return pendente_.data() + pendente_.size() - maximo;
+}
+
+bool ArquivoDiario::Confirma(qint64 usados, bool jaAgora)
+{
+    if (!semMapa_) {
+        tamanho_ += usados;
+        return true;
+    }
+    pendente_.resize(pendente_.size() - pedido_ + usados);
+    pedido_ = 0;
+    return !jaAgora || Grava();
+}
+
+bool ArquivoDiario::Grava()
+{
+    if (!semMapa_ || pendente_.isEmpty())
+        return true;
     // A write cut short is asked again for the rest: the second call says why.
-    for (qint64 escritos = 0; escritos < n;) {
-        const qint64 vez = arquivo_.write(texto.constData() + escritos, n - escritos);
+    const qint64 n = pendente_.size();
+    qint64 escritos = 0;
+    while (escritos < n) {
+        const qint64 vez = arquivo_.write(pendente_.constData() + escritos, n - escritos);
         if (vez <= 0) {
             erro_ = arquivo_.errorString();
-            return false;
+            break;
         }
         escritos += vez;
         tamanho_ += vez;
     }
-    return true;
+    pendente_.resize(0); // keeps its room for the next texts
+    return escritos == n;
+}
+
+bool ArquivoDiario::Acrescenta(const QByteArray &texto)
+{
+    char *destino = Espaco(texto.size());
+    if (!destino)
+        return false;
+    std::memcpy(destino, texto.constData(), std::size_t(texto.size()));
+    return Confirma(texto.size(), true);
 }
 
 void ArquivoDiario::Fecha()
 {
-    if (!arquivo_.isOpen())
+    if (!aberto_)
         return;
+    Grava();
     desmapeia();
     // The room taken and not written goes.
     if (!semMapa_)
         arquivo_.resize(tamanho_);
     arquivo_.close();
+    aberto_ = false;
 }
 
 void Apara_Reserva(const QString &caminho)

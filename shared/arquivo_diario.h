@@ -25,11 +25,21 @@ public:
 
     // Opens (or creates) the file, to go on after what it holds.
     bool Abre(const QString &caminho);
-    // False when the file could not take the text: Erro says why.
+    // Room for up to `maximo` bytes of text, written there in place and then kept with
+    // Confirma; null when the file can take nothing more (Erro says why).
+    char *Espaco(qint64 maximo);
+    // Keeps the first `usados` bytes of the room Espaco gave. The text belongs to the
+    // system at once where the file is mapped; where it is written with calls, a text
+    // kept with `jaAgora` false may wait for the next one (or Grava) to go with it. False
+    // when the file could not take it: Erro says why.
+    bool Confirma(qint64 usados, bool jaAgora);
+    // Hands the texts kept and still waiting to the system.
+    bool Grava();
+    // The text whole, at once.
     bool Acrescenta(const QByteArray &texto);
     void Fecha();
 
-    bool Aberto() const { return arquivo_.isOpen(); }
+    bool Aberto() const { return aberto_; }
     bool Mapeado() const { return janela_ != nullptr; }
     QString Caminho() const { return arquivo_.fileName(); }
     const QString &Erro() const { return erro_; }
@@ -39,7 +49,10 @@ private:
     void desmapeia();
 
     QFile arquivo_;
+    bool aberto_ = false;
     bool semMapa_ = false;    // the file is written with plain calls
+    QByteArray pendente_;     // there, the texts waiting to be written
+    qint64 pedido_ = 0;       // the room Espaco last gave in pendente_
     uchar *janela_ = nullptr; // the mapped room, from byte inicioJanela_ of the file
     qint64 inicioJanela_ = 0;
     qint64 tamanhoJanela_ = 0;

@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qint64 Ms_Por_Dia = 24 * 60 * 60 * 1000;
@@ -15,41 +20,80 @@ void avisa(const QString &texto) { Escreve_Erro(texto + QLatin1Char('\n')); }
 // "hh:mm:ss.zzz " of a time of day given in milliseconds since midnight, written digit by
 // digit: a run writes two lines per statement, and formatting through a pattern cost more
 // than the rest of the line.
-void acrescentaHora(QByteArray &destino, qint64 ms)
+char *escreveHora(char *d, qint64 ms)
 {
     const int partes[4] = {int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
                            int(ms % 1000)};
-    char texto[13];
-    char *c = texto;
     for (int i = 0; i < 4; ++i) {
         if (i == 3)
-            *c++ = char('0' + partes[3] / 100);
-        *c++ = char('0' + partes[i] / 10 % 10);
-        *c++ = char('0' + partes[i] % 10);
-        *c++ = i < 2 ? ':' : i == 2 ? '.' : ' ';
+            *d++ = char('0' + partes[3] / 100);
+        *d++ = char('0' + partes[i] / 10 % 10);
+        *d++ = char('0' + partes[i] % 10);
+        *d++ = i < 2 ? ':' : i == 2 ? '.' : ' ';
     }
-    destino.append(texto, sizeof texto);
+    return d;
 }
 
-// A text as Linha_Diario writes it, in UTF-8. A text of plain ASCII with nothing to escape
-// (nearly every statement) is copied byte by byte, without a converted copy made first.
-void acrescentaTexto(QByteArray &destino, QStringView texto)
+char *escreveBytes(char *d, const char *texto, qsizetype n)
 {
-    const qsizetype inicio = destino.size();
-    destino.resize(inicio + texto.size());
-    char *d = destino.data() + inicio;
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 || u == u'\\' || u == u'\r' || u == u'\n') {
-            destino.truncate(inicio);
-            destino += Linha_Diario(texto.toString()).toUtf8();
-            return;
-        }
-        *d++ = char(u);
-    }
+    std::memcpy(d, texto, std::size_t(n));
+    return d + n;
 }
 
-void acrescentaNumero(QByteArray &destino, qint64 numero)
+template <qsizetype N>
+char *escreveBytes(char *d, const char (&texto)[N])
+{
+    return escreveBytes(d, texto, N - 1);
+}
+
+// The room a text may take in a line: up to three bytes of UTF-8 for each UTF-16 unit,
+// which also covers a character escaped with a backslash.
+constexpr qsizetype Bytes_Por_Unidade = 3;
+
+// Copies a text of plain ASCII with nothing to escape (nearly every statement), eight
+// characters at a time where the processor can; false, with `d` left where it was, at the
+// first character that needs more.
+bool copiaSimples(char *&d, QStringView texto)
+{
+    const char16_t *c = texto.utf16();
+    const qsizetype n = texto.size();
+    char *saida = d;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i alto = _mm_set1_epi16(short(0xff80));
+    const __m128i barra = _mm_set1_epi16('\\');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, alto), _mm_setzero_si128());
+        const __m128i escapa = _mm_or_si128(_mm_cmpeq_epi16(v, barra),
+                                            _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (_mm_movemask_epi8(ascii) != 0xffff || _mm_movemask_epi8(escapa) != 0)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(saida + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u >= 0x80 || u == u'\\' || u == u'\r' || u == u'\n')
+            return false;
+        saida[i] = char(u);
+    }
+    d = saida + n;
+    return true;
+}
+
+// A text as Linha_Diario writes it, in UTF-8.
+char *escreveTexto(char *d, QStringView texto)
+{
+    if (copiaSimples(d, texto))
+        return d;
+    const QByteArray linha = Linha_Diario(texto.toString()).toUtf8();
+    return escreveBytes(d, linha.constData(), linha.size());
+}
+
+char *escreveNumero(char *d, qint64 numero)
 {
     char texto[24];
     char *fim = texto + sizeof texto;
@@ -62,8 +106,13 @@ void acrescentaNumero(QByteArray &destino, qint64 numero)
     } while (resto != 0);
     if (negativo)
         *--c = '-';
-    destino.append(c, fim - c);
+    return escreveBytes(d, c, fim - c);
 }
+
+// Room for "yyyy-MM-dd hh:mm:ss.zzz ", a number, and the line's end.
+constexpr qsizetype Bytes_Data_Hora = 24;
+constexpr qsizetype Bytes_Numero = 20;
+constexpr qsizetype Bytes_Fim_Linha = 2;
 
 } // namespace
 
@@ -142,54 +191,64 @@ void Diario::Fecha()
 
 void Diario::escreve(const QString &linha)
 {
-    if (!arquivo_.Aberto())
-        return;
-    acrescentaTexto(pendente_, linha);
-    terminaLinha(true);
-}
-
-void Diario::terminaLinha(bool jaAgora)
-{
-    pendente_ += "\r\n";
-    if (jaAgora)
-        grava();
+    char *inicio = arquivo_.Espaco(Bytes_Por_Unidade * linha.size() + Bytes_Fim_Linha);
+    if (!inicio)
+        return interrompe();
+    terminaLinha(inicio, escreveTexto(inicio, linha), true);
 }
 
 void Diario::grava()
 {
-    if (pendente_.isEmpty() || !arquivo_.Aberto())
-        return;
-    const bool gravou = arquivo_.Acrescenta(pendente_);
-    pendente_.resize(0); // keeps its room for the next lines
-    if (!gravou) {
-        avisa(QStringLiteral("Diário da execução interrompido (%1): %2")
-                  .arg(arquivo_.Caminho(), arquivo_.Erro()));
-        arquivo_.Fecha();
-    }
+    if (arquivo_.Aberto() && !arquivo_.Grava())
+        interrompe();
 }
 
-bool Diario::comecaLinha()
+void Diario::interrompe()
+{
+    if (!arquivo_.Aberto())
+        return;
+    avisa(QStringLiteral("Diário da execução interrompido (%1): %2").arg(arquivo_.Caminho(), arquivo_.Erro()));
+    arquivo_.Fecha();
+}
+
+char *Diario::comecaLinha(qint64 ms, qsizetype resto)
 {
     if (!Aberto())
-        return false;
+        return nullptr;
+    const QByteArray &contexto = this->contexto();
+    char *inicio = arquivo_.Espaco(Bytes_Data_Hora + contexto.size() + resto + Bytes_Fim_Linha);
+    if (!inicio) {
+        interrompe();
+        return nullptr;
+    }
     // Time and pass go into the line as they are: neither holds a character to escape. The
     // time of day alone while the run stays on the day it started; a run that crosses
     // midnight writes the date too.
-    const qint64 ms = inicioNoDia_ + relogio_.elapsed();
-    if (ms >= Ms_Por_Dia)
-        pendente_ += dia_.addDays(ms / Ms_Por_Dia).toString(QStringLiteral("yyyy-MM-dd ")).toLatin1();
-    acrescentaHora(pendente_, ms);
-    pendente_ += contexto();
-    return true;
+    ms += inicioNoDia_;
+    char *d = inicio;
+    if (ms >= Ms_Por_Dia) {
+        const QByteArray data = dia_.addDays(ms / Ms_Por_Dia).toString(QStringLiteral("yyyy-MM-dd ")).toLatin1();
+        d = escreveBytes(d, data.constData(), data.size());
+    }
+    d = escreveHora(d, ms);
+    linha_ = inicio;
+    return escreveBytes(d, contexto.constData(), contexto.size());
 }
 
-void Diario::evento(QStringView prefixo, QStringView texto, bool jaAgora)
+void Diario::terminaLinha(char *inicio, char *fim, bool jaAgora)
 {
-    if (!comecaLinha())
+    fim = escreveBytes(fim, "\r\n");
+    if (!arquivo_.Confirma(fim - inicio, jaAgora))
+        interrompe();
+}
+
+void Diario::evento(QStringView prefixo, QStringView texto, bool jaAgora, qint64 ms)
+{
+    char *d = comecaLinha(ms, Bytes_Por_Unidade * (prefixo.size() + texto.size()));
+    if (!d)
         return;
-    acrescentaTexto(pendente_, prefixo);
-    acrescentaTexto(pendente_, texto);
-    terminaLinha(jaAgora);
+    d = escreveTexto(d, prefixo);
+    terminaLinha(linha_, escreveTexto(d, texto), jaAgora);
 }
 
 void Diario::Passo(int passo)
@@ -203,14 +262,13 @@ const QByteArray &Diario::contexto()
     // Made once per pass, from the phase's part made once per phase: a pass may send
     // thousands of statements, and phase 22 makes a pass of each packing list.
     if (contexto_.isEmpty() && !fase_.isEmpty()) {
-        if (prefixoFase_.isEmpty()) {
-            prefixoFase_ = "[";
-            acrescentaTexto(prefixoFase_, fase_);
-            prefixoFase_ += ", passo ";
-        }
-        contexto_ = prefixoFase_;
-        acrescentaNumero(contexto_, passo_);
-        contexto_ += "] ";
+        if (prefixoFase_.isEmpty())
+            prefixoFase_ = "[" + Linha_Diario(fase_).toUtf8() + ", passo ";
+        // In place: phase 22 makes a pass of each packing list.
+        char numero[Bytes_Numero + 2];
+        char *fim = escreveBytes(escreveNumero(numero, passo_), "] ");
+        contexto_.resize(0);
+        contexto_.append(prefixoFase_).append(numero, fim - numero);
     }
     return contexto_;
 }
@@ -236,10 +294,11 @@ void Diario::Fim_Fase()
 
 void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
 {
-    evento(u"comando: ", sql, true);
-    if (textoServidor != sql)
-        evento(u"servidor recebe: ", textoServidor, true);
+    // One reading of the clock for the statement's lines and the start of its time.
     inicioComando_ = relogio_.elapsed();
+    evento(u"comando: ", sql, true, inicioComando_);
+    if (!textoServidor.isSharedWith(sql) && textoServidor != sql)
+        evento(u"servidor recebe: ", textoServidor, true, inicioComando_);
 }
 
 void Diario::Recusa_Comando(const QString &erro)
@@ -249,18 +308,20 @@ void Diario::Recusa_Comando(const QString &erro)
 
 void Diario::Fim_Comando(int linhas)
 {
-    // Held until the next line, at the latest the next statement's, which reaches the file
-    // before that statement is sent: one write per statement where the file is written
-    // with calls, and a journal that still ends with the statement that was running.
-    if (!comecaLinha())
+    // May wait for the next line, at the latest the next statement's, which reaches the
+    // file before that statement is sent: one write per statement where the file is
+    // written with calls, and a journal that still ends with the statement that was running.
+    const qint64 agora = relogio_.elapsed();
+    char *d = comecaLinha(agora, 2 * Bytes_Numero + 40);
+    if (!d)
         return;
-    pendente_ += "executado em ";
-    acrescentaNumero(pendente_, relogio_.elapsed() - inicioComando_);
-    pendente_ += " ms";
+    d = escreveBytes(d, "executado em ");
+    d = escreveNumero(d, agora - inicioComando_);
+    d = escreveBytes(d, " ms");
     if (linhas >= 0) {
-        pendente_ += ", ";
-        acrescentaNumero(pendente_, linhas);
-        pendente_ += " linhas afetadas";
+        d = escreveBytes(d, ", ");
+        d = escreveNumero(d, linhas);
+        d = escreveBytes(d, " linhas afetadas");
     }
-    terminaLinha(false);
+    terminaLinha(linha_, d, false);
 }

@@ -53,20 +53,24 @@ public:
     void Recusa_Comando(const QString &erro);
 
     // Any other event (files, the version stamp, the outcome).
-    void Evento(const QString &texto) { evento({}, texto, true); }
+    void Evento(const QString &texto) { evento({}, texto, true, relogio_.elapsed()); }
 
 private:
-    // A line of the journal: its time and pass, then the rest; `jaAgora` false: the line
-    // may wait for the next one to reach the disk with it.
-    bool comecaLinha();
-    void terminaLinha(bool jaAgora);
-    void evento(QStringView prefixo, QStringView texto, bool jaAgora);
+    // A line of the journal, written in place in the file's room: comecaLinha writes its
+    // time (`ms` since the opening) and pass, leaving room for `resto` more bytes, and
+    // returns where the rest goes (null when the journal is not being written);
+    // terminaLinha ends it. `jaAgora` false: the line may wait for the next one to reach
+    // the disk with it.
+    char *comecaLinha(qint64 ms, qsizetype resto);
+    void terminaLinha(char *inicio, char *fim, bool jaAgora);
+    void evento(QStringView prefixo, QStringView texto, bool jaAgora, qint64 ms);
     void escreve(const QString &linha); // a line of the header
     void grava();
+    void interrompe(); // the file took no more: says why, and stops the journal
     const QByteArray &contexto();
 
     ArquivoDiario arquivo_;
-    QByteArray pendente_;
+    char *linha_ = nullptr;      // the start of the line being written
     QString fase_;
     QByteArray prefixoFase_;     // "[<phase>, passo "
     int passo_ = 0;

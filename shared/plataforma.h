@@ -70,6 +70,12 @@ std::FILE *Abre_Arquivo_Texto(const QString &caminhoWindows, bool acrescenta);
 // system's message in `erro`) when the disk has not the room.
 bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro);
 
+// Brings the pages of a view mapped for writing into memory, ready to be written, in one
+// call: otherwise each page is brought in by a fault the first time a copy reaches it,
+// between two statements of a run. Only a hint: where the system cannot, the pages come
+// as they are written.
+void Prepara_Paginas(uchar *inicio, qint64 tamanho);
+
 // An exclusive lock on a file (created when missing), taken without waiting and held while
 // the object lives. The system lets it go when the process ends, however it ends: only a
 // living holder keeps others out, never what a file left behind holds. The file stays.

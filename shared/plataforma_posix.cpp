@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/vfs.h>
@@ -353,6 +354,20 @@ bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro)
         return true;
     erro = mensagemSistema(falha);
     return false;
+}
+
+void Prepara_Paginas(uchar *inicio, qint64 tamanho)
+{
+#ifdef MADV_POPULATE_WRITE
+    // The call wants the start of a page; the view's first page is mapped all the same.
+    const auto pagina = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr comeco = quintptr(inicio) & ~(pagina - 1);
+    ::madvise(reinterpret_cast<void *>(comeco), std::size_t(quintptr(inicio) + tamanho - comeco),
+              MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(inicio);
+    Q_UNUSED(tamanho);
+#endif
 }
 
 struct Trava_Arquivo::Nativa {

@@ -103,6 +103,9 @@ bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro)
     return false;
 }
 
+// The system brings a view's pages in as they are written; nothing is asked beforehand.
+void Prepara_Paginas(uchar *, qint64) {}
+
 struct Trava_Arquivo::Nativa {
     win32::Trava trava;
 };

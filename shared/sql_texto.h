@@ -1,19 +1,41 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <cstring>
+
+// Pieces of SQL text written in place, for statements a phase makes by the thousand: the
+// text is measured first, then written into one string made to its size.
+
+// Copies `texto` to `destino`; returns the end.
+inline QChar *Escreve_Sql(QChar *destino, QStringView texto)
+{
+    std::memcpy(static_cast<void *>(destino), texto.data(), std::size_t(texto.size()) * sizeof(QChar));
+    return destino + texto.size();
+}
+
+// The length of `texto` as an SQL string literal.
+inline qsizetype Tamanho_Literal(QStringView texto) { return texto.size() + 2 + texto.count(u'\''); }
+
+// `texto` as an SQL string literal (enclosed in single quotes, inner quotes doubled) at
+// `destino`; returns the end.
+inline QChar *Escreve_Literal(QChar *destino, QStringView texto)
+{
+    *destino++ = u'\'';
+    for (const QChar c : texto) {
+        *destino++ = c;
+        if (c == u'\'')
+            *destino++ = c;
+    }
+    *destino++ = u'\'';
+    return destino;
+}
 
 // A text as an SQL string literal: enclosed in single quotes, inner quotes doubled.
 inline QString QuotedStr(const QString &texto)
 {
-    // Made in one piece: phase 20 quotes a name in each of its thousands of statements.
-    QString literal;
-    literal.reserve(texto.size() + 2);
-    literal += QLatin1Char('\'');
-    for (const QChar c : texto) {
-        literal += c;
-        if (c == QLatin1Char('\''))
-            literal += c;
-    }
-    literal += QLatin1Char('\'');
+    QString literal(Tamanho_Literal(texto), Qt::Uninitialized);
+    Escreve_Literal(literal.data(), texto);
     return literal;
 }

@@ -121,6 +121,23 @@ private Q_SLOTS:
         QCOMPARE(q.FieldByName(QStringLiteral("I")).AsInteger(), Q_INT64_C(9007199254740993));
         QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), -7);
 
+        // Integers given as text: plain digits up to 18 of them, and longer or decimal ones
+        // through the library's conversion.
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select cast(-999999999999999999 as numeric(18)) as A,"
+                                      " cast(1234567890123456789 as numeric(19)) as B,"
+                                      " cast(-12 as numeric(5,3)) as C, cast(0 as numeric(3)) as D"));
+        q.Abre();
+        const QList<std::pair<const char *, qint64>> inteiros = {
+            {"A", Q_INT64_C(-999999999999999999)}, {"B", Q_INT64_C(1234567890123456789)}, {"C", -12}, {"D", 0}};
+        for (const auto &[campo, esperado] : inteiros)
+            QCOMPARE(q.FieldByName(QLatin1String(campo)).AsInteger(), esperado);
+        q.Limpa_SQL();
+        q.Adiciona_SQL(QStringLiteral("select cast(12345678901.123 as numeric(14,3)) as V,"
+                                      " cast(9007199254740993 as numeric(18)) as I,"
+                                      " cast(-7 as integer) as N"));
+        q.Abre();
+
         // A decimal's text is read where the query keeps it; a number is converted.
         QString copia;
         const Campo v = q.FieldByName(QStringLiteral("V"));

@@ -46,6 +46,12 @@ private Q_SLOTS:
             << Sql_Inclui_Acesso(QStringLiteral("2"), QStringLiteral("MARTA"), 838)
             << QStringLiteral(
                    "insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (2, 'MARTA', 838)");
+        QTest::newRow("grant: a quote in the user, one digit, a quote alone")
+            << Sql_Inclui_Acesso(QStringLiteral("10"), QStringLiteral("D'ÁVILA"), 7)
+                   + Sql_Inclui_Acesso(QStringLiteral("1"), QStringLiteral("'"), 0)
+            << QStringLiteral(
+                   "insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (10, 'D''ÁVILA', 7)"
+                   "insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (1, '''', 0)");
         QTest::newRow("where used")
             << Sql_Onde_Usa_Campo(QStringLiteral("PSO"))
             << QStringLiteral(

@@ -2,7 +2,7 @@
 
 #include "shared/sql_texto.h"
 
-#include <QStringBuilder>
+#include <iterator>
 
 QString Sql_Exclui_Acessos_Tela(int Num_Tel)
 {
@@ -45,11 +45,32 @@ QString Sql_Administradores_Ativos()
 
 QString Sql_Inclui_Acesso(const QString &filCod, const QString &usuIdt, int telNum)
 {
-    // Joined in one buffer: phase 20 makes one for each administrator of each stock branch
-    // on each screen.
-    return QStringView(u"insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (") % filCod
-           % QStringView(u", ") % QuotedStr(usuIdt) % QStringView(u", ") % QString::number(telNum)
-           % QLatin1Char(')');
+    // Measured and written in one string: phase 20 makes one for each administrator of each
+    // stock branch on each screen.
+    constexpr QStringView inicio = u"insert into USU_ACE (FIL_COD, USU_IDT, TEL_NUM) values (";
+    constexpr QStringView separador = u", ";
+    char16_t digitos[12];
+    char16_t *fimNumero = std::end(digitos);
+    char16_t *numero = fimNumero;
+    for (unsigned resto = telNum < 0 ? 0u - unsigned(telNum) : unsigned(telNum);; resto /= 10) {
+        *--numero = char16_t(u'0' + resto % 10);
+        if (resto < 10)
+            break;
+    }
+    if (telNum < 0)
+        *--numero = u'-';
+    const QStringView textoNumero(numero, fimNumero);
+    QString sql(inicio.size() + filCod.size() + 2 * separador.size() + Tamanho_Literal(usuIdt)
+                    + textoNumero.size() + 1,
+                Qt::Uninitialized);
+    QChar *d = Escreve_Sql(sql.data(), inicio);
+    d = Escreve_Sql(d, filCod);
+    d = Escreve_Sql(d, separador);
+    d = Escreve_Literal(d, usuIdt);
+    d = Escreve_Sql(d, separador);
+    d = Escreve_Sql(d, textoNumero);
+    *d = u')';
+    return sql;
 }
 
 QString Sql_Onde_Usa_Campo(const QString &Cpo)
