@@ -154,7 +154,8 @@ void Consulta::descartaResultado()
     // call for every one-row select of a phase, right before that renewal.
     // The fields and the names looked up in them stay for the next result: a statement
     // sent again and again (a phase's query per row) has the same fields every time.
-    linhas_.clear();
+    valores_.clear(); // keeps its room for the next result
+    linhas_ = 0;
     atual_ = 0;
     esgotada_ = true;
     aberta_ = false;
@@ -204,6 +205,7 @@ void Consulta::executa(bool selecao)
         indices_.clear();
         campos_ = std::move(campos);
     }
+    largura_ = std::size_t(campos_.count());
     if (buscaTudo_)
         while (buscaLinha()) {
         }
@@ -221,27 +223,26 @@ bool Consulta::buscaLinha()
             throw EBancoDados(Texto_Erro_Banco(query_.lastError()));
         return false;
     }
-    QList<QVariant> valores(campos_.count());
-    for (int i = 0; i < valores.size(); ++i)
-        valores[i] = query_.value(i);
-    linhas_.push_back(std::move(valores));
+    for (std::size_t i = 0; i < largura_; ++i)
+        valores_.push_back(query_.value(int(i)));
+    ++linhas_;
     return true;
 }
 
-bool Consulta::Vazia() const { return linhas_.empty(); }
+bool Consulta::Vazia() const { return linhas_ == 0; }
 
-bool Consulta::Fim() const { return atual_ >= linhas_.size(); }
+bool Consulta::Fim() const { return atual_ >= linhas_; }
 
 void Consulta::Proximo()
 {
     if (Fim())
         return;
     ++atual_;
-    if (atual_ >= linhas_.size())
+    if (atual_ >= linhas_)
         buscaLinha();
 }
 
-int Consulta::Quantidade() const { return static_cast<int>(linhas_.size()); }
+int Consulta::Quantidade() const { return static_cast<int>(linhas_); }
 
 int Consulta::indiceDoCampo(const QString &nome) const
 {
@@ -269,5 +270,5 @@ Campo Consulta::FieldByName(const QString &nome) const
     const int indice = indiceDoCampo(nome);
     if (!aberta_ || indice < 0)
         throw EBancoDados(QStringLiteral("Campo '%1' não encontrado").arg(nome));
-    return Campo(Fim() ? vazio : linhas_[atual_][indice]);
+    return Campo(Fim() ? vazio : valores_[atual_ * largura_ + std::size_t(indice)]);
 }

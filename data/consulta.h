@@ -64,7 +64,11 @@ private:
     QSqlQuery query_;
     QSqlRecord campos_;                   // the last result's fields, without values
     mutable std::vector<std::pair<QString, int>> indices_; // field names looked up so far
-    std::vector<QList<QVariant>> linhas_; // the values of the rows fetched so far
+    // The values of the rows fetched so far, one row after the other in one block: the stock
+    // report holds thousands, and a query of one row per statement reuses the room.
+    std::vector<QVariant> valores_;
+    std::size_t largura_ = 0;             // fields per row
+    std::size_t linhas_ = 0;
     std::size_t atual_ = 0;
     bool esgotada_ = true;
     bool aberta_ = false;

@@ -132,6 +132,12 @@ private Q_SLOTS:
         QTest::newRow("exponent") << QStringLiteral("1.2345E2") << qint64(123450);
         QTest::newRow("small exponent, halfway") << QStringLiteral("5E-4") << qint64(0);
         QTest::newRow("tiny") << QStringLiteral("1e-10") << qint64(0);
+        QTest::newRow("no whole digits") << QStringLiteral(".5") << qint64(500);
+        QTest::newRow("no decimals after the separator") << QStringLiteral("-5,") << qint64(-5000);
+        QTest::newRow("15 whole digits and 3 decimals")
+            << QStringLiteral("-999999999999999.999") << Q_INT64_C(-999999999999999999);
+        QTest::newRow("16 whole digits") << QStringLiteral("1234567890123456.5")
+                                         << Q_INT64_C(1234567890123456500);
         QTest::newRow("many decimals")
             << QStringLiteral("0.12345678901234567890123") << qint64(123);
     }

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,11 +34,40 @@ quint64 arredondaPar(quint64 valor, int casas)
     return (quociente + (sobe ? 1 : 0)) * potencia;
 }
 
+// The usual text of a weight or a sum, without blanks or an exponent, with up to 15 whole
+// digits and 3 decimals, read in one pass; nothing when it is anything else.
+std::optional<qint64> milesimosSimples(QStringView texto)
+{
+    qsizetype i = !texto.isEmpty() && (texto.front() == u'-' || texto.front() == u'+') ? 1 : 0;
+    qint64 valor = 0;
+    int inteiros = 0;
+    int decimais = -1; // no separator yet
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (decimais < 0 ? ++inteiros > 15 : ++decimais > 3)
+                return std::nullopt;
+            valor = valor * 10 + (c - u'0');
+        } else if ((c == u'.' || c == u',') && decimais < 0) {
+            decimais = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (inteiros + qMax(decimais, 0) == 0)
+        return std::nullopt;
+    for (int k = qMax(decimais, 0); k < 3; ++k)
+        valor *= 10;
+    return texto.front() == u'-' ? -valor : valor;
+}
+
 } // namespace
 
 qint64 Milesimos(QStringView decimal)
 {
     // Read in place, without a copy of the text: phase 22 reads nine values per packing list.
+    if (const auto simples = milesimosSimples(decimal))
+        return *simples;
     const QStringView texto = decimal.trimmed();
     if (texto.isEmpty())
         return 0;
