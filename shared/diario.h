@@ -29,10 +29,11 @@ struct Cabecalho_Diario {
 // The journal of one run: a UTF-8 text file in Pasta_Manutencao, one line per event, each
 // line handed to the system as soon as it is written (through a mapped view of the file,
 // arquivo_diario.h), so that a run that crashes or is killed leaves everything up to its
-// last statement. A statement is written before it is sent and completed after it; the
-// line that completes it goes to the system with the next line written. The journal never
-// fails the run: when its file cannot be created or written it stops and says why on
-// standard error. Between runs (and in plan mode) every call does nothing.
+// last statement. A statement is written before it is sent and completed after it; where
+// the file is written with calls, the line that completes it goes to the system with the
+// next line written. The journal never fails the run: when its file cannot be created or
+// written it stops and says why on standard error. Between runs (and in plan mode) every
+// call does nothing.
 class Diario
 {
 public:
