@@ -192,9 +192,10 @@ void Diario::Fecha()
 void Diario::escreve(const QString &linha)
 {
     char *inicio = arquivo_.Espaco(Bytes_Por_Unidade * linha.size() + Bytes_Fim_Linha);
-    if (!inicio)
-        return interrompe();
-    terminaLinha(inicio, escreveTexto(inicio, linha), true);
+    if (inicio)
+        terminaLinha(inicio, escreveTexto(inicio, linha), true);
+    else
+        interrompe();
 }
 
 void Diario::grava()
@@ -211,12 +212,12 @@ void Diario::interrompe()
     arquivo_.Fecha();
 }
 
-char *Diario::comecaLinha(qint64 ms, qsizetype resto)
+char *Diario::comecaLinha(qint64 ms, qsizetype resto, char *&inicio)
 {
     if (!Aberto())
         return nullptr;
     const QByteArray &contexto = this->contexto();
-    char *inicio = arquivo_.Espaco(Bytes_Data_Hora + contexto.size() + resto + Bytes_Fim_Linha);
+    inicio = arquivo_.Espaco(Bytes_Data_Hora + contexto.size() + resto + Bytes_Fim_Linha);
     if (!inicio) {
         interrompe();
         return nullptr;
@@ -231,7 +232,6 @@ char *Diario::comecaLinha(qint64 ms, qsizetype resto)
         d = escreveBytes(d, data.constData(), data.size());
     }
     d = escreveHora(d, ms);
-    linha_ = inicio;
     return escreveBytes(d, contexto.constData(), contexto.size());
 }
 
@@ -244,11 +244,12 @@ void Diario::terminaLinha(char *inicio, char *fim, bool jaAgora)
 
 void Diario::evento(QStringView prefixo, QStringView texto, bool jaAgora, qint64 ms)
 {
-    char *d = comecaLinha(ms, Bytes_Por_Unidade * (prefixo.size() + texto.size()));
+    char *inicio = nullptr;
+    char *d = comecaLinha(ms, Bytes_Por_Unidade * (prefixo.size() + texto.size()), inicio);
     if (!d)
         return;
     d = escreveTexto(d, prefixo);
-    terminaLinha(linha_, escreveTexto(d, texto), jaAgora);
+    terminaLinha(inicio, escreveTexto(d, texto), jaAgora);
 }
 
 void Diario::Passo(int passo)
@@ -312,7 +313,8 @@ void Diario::Fim_Comando(int linhas)
     // file before that statement is sent: one write per statement where the file is
     // written with calls, and a journal that still ends with the statement that was running.
     const qint64 agora = relogio_.elapsed();
-    char *d = comecaLinha(agora, 2 * Bytes_Numero + 40);
+    char *inicio = nullptr;
+    char *d = comecaLinha(agora, 2 * Bytes_Numero + 40, inicio);
     if (!d)
         return;
     d = escreveBytes(d, "executado em ");
@@ -323,5 +325,5 @@ void Diario::Fim_Comando(int linhas)
         d = escreveNumero(d, linhas);
         d = escreveBytes(d, " linhas afetadas");
     }
-    terminaLinha(linha_, d, false);
+    terminaLinha(inicio, d, false);
 }

@@ -58,11 +58,11 @@ public:
 
 private:
     // A line of the journal, written in place in the file's room: comecaLinha writes its
-    // time (`ms` since the opening) and pass, leaving room for `resto` more bytes, and
-    // returns where the rest goes (null when the journal is not being written);
-    // terminaLinha ends it. `jaAgora` false: the line may wait for the next one to reach
-    // the disk with it.
-    char *comecaLinha(qint64 ms, qsizetype resto);
+    // time (`ms` since the opening) and pass at `inicio`, leaving room for `resto` more
+    // bytes, and returns where the rest goes (null when the journal is not being written);
+    // terminaLinha ends the line that starts at `inicio`. `jaAgora` false: the line may wait
+    // for the next one to reach the disk with it.
+    char *comecaLinha(qint64 ms, qsizetype resto, char *&inicio);
     void terminaLinha(char *inicio, char *fim, bool jaAgora);
     void evento(QStringView prefixo, QStringView texto, bool jaAgora, qint64 ms);
     void escreve(const QString &linha); // a line of the header
@@ -71,7 +71,6 @@ private:
     const QByteArray &contexto();
 
     ArquivoDiario arquivo_;
-    char *linha_ = nullptr;      // the start of the line being written
     QString fase_;
     QByteArray prefixoFase_;     // "[<phase>, passo "
     int passo_ = 0;
