@@ -9,8 +9,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-#include <QSqlDriver>
-#include <QSqlError>
 
 #include <optional>
 
@@ -142,18 +140,18 @@ void Consulta::Adiciona_SQL(const QString &linha)
 void Consulta::Fecha()
 {
     descartaResultado();
-    if (query_.isActive())
-        query_.finish();
-    query_ = QSqlQuery();
+    if (abertura_ == dm_.Aberturas() && dm_.Conectado())
+        comando_.Libera();
+    else
+        comando_.Esquece();
 }
 
 void Consulta::descartaResultado()
 {
-    // A select left part-read keeps its cursor until the next execution renews the
-    // statement handle, which closes it, or until Fecha: closing it here cost the driver a
-    // call for every one-row select of a phase, right before that renewal.
-    // The fields and the names looked up in them stay for the next result: a statement
-    // sent again and again (a phase's query per row) has the same fields every time.
+    // A select left part-read keeps its cursor until the next execution, which closes it
+    // first, or until Fecha. The names looked up in the fields stay for the next result: a
+    // statement sent again and again (a phase's query per row) has the same fields every
+    // time.
     valores_.clear(); // keeps its room for the next result
     linhas_ = 0;
     atual_ = 0;
@@ -176,36 +174,37 @@ void Consulta::executa(bool selecao)
         return;
     }
     CursorOcupado cursor;
-    // One query object serves every statement sent through this query (the driver gives
-    // each execution a fresh statement handle all the same); a query not yet made, or left
-    // from a failure, has no open driver.
-    if (!query_.driver() || !query_.driver()->isOpen()) {
+    // One statement handle serves every statement sent through this query. A query not yet
+    // bound, or bound to a connection since closed, opens the connection and binds again:
+    // the old handle went with its connection.
+    if (!comando_.Ligado() || abertura_ != dm_.Aberturas() || !dm_.Conectado()) {
         dm_.Garante_Conexao();
-        query_ = QSqlQuery(dm_.Conexao());
-        query_.setForwardOnly(true);
-        query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (abertura_ != dm_.Aberturas())
+            comando_.Esquece();
+        abertura_ = dm_.Aberturas();
+        if (!comando_.Ligado() && !comando_.Liga(dm_.Conexao()))
+            throw EBancoDados(comando_.Erro());
     }
     const QString textoServidor = dm_.Texto_Para_Servidor(texto);
     if (dm_.Ao_Enviar)
         dm_.Ao_Enviar(texto);
     diario().Inicio_Comando(texto, textoServidor);
-    if (!query_.exec(textoServidor)) {
-        const QString erro = Texto_Erro_Banco(query_.lastError());
-        query_ = QSqlQuery();
+    if (!comando_.Executa(textoServidor)) {
+        const QString erro = comando_.Erro();
         diario().Recusa_Comando(erro);
         throw EBancoDados(erro);
     }
-    diario().Fim_Comando(query_.isSelect() ? -1 : query_.numRowsAffected());
+    const bool comLinhas = comando_.Colunas() > 0;
+    diario().Fim_Comando(comLinhas ? -1 : int(comando_.Linhas_Afetadas()));
     if (!selecao)
         return;
     aberta_ = true;
-    esgotada_ = !query_.isSelect();
-    QSqlRecord campos = query_.record();
-    if (campos != campos_) {
+    esgotada_ = !comLinhas;
+    if (comando_.NomesMudaram() != nomesVistos_) {
         indices_.clear();
-        campos_ = std::move(campos);
+        nomesVistos_ = comando_.NomesMudaram();
     }
-    largura_ = std::size_t(campos_.count());
+    largura_ = std::size_t(comando_.Colunas());
     if (buscaTudo_)
         while (buscaLinha()) {
         }
@@ -217,14 +216,13 @@ bool Consulta::buscaLinha()
 {
     if (esgotada_)
         return false;
-    if (!query_.next()) {
+    if (!comando_.Proxima(valores_)) {
         esgotada_ = true;
-        if (query_.lastError().isValid())
-            throw EBancoDados(Texto_Erro_Banco(query_.lastError()));
+        valores_.resize(linhas_ * largura_); // a row cut short by a failure
+        if (!comando_.Erro().isEmpty())
+            throw EBancoDados(comando_.Erro());
         return false;
     }
-    for (std::size_t i = 0; i < largura_; ++i)
-        valores_.push_back(query_.value(int(i)));
     ++linhas_;
     return true;
 }
@@ -255,7 +253,11 @@ int Consulta::indiceDoCampo(const QString &nome) const
     for (const auto &[conhecido, indice] : indices_)
         if (conhecido == nome)
             return indice;
-    const int indice = campos_.indexOf(nome);
+    const QStringList &nomes = comando_.Nomes();
+    int indice = -1;
+    for (int i = 0; i < nomes.size() && indice < 0; ++i)
+        if (nomes.at(i).compare(nome, Qt::CaseInsensitive) == 0)
+            indice = i;
     indices_.emplace_back(nome, indice);
     return indice;
 }

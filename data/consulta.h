@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "data/comando_odbc.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,8 +61,9 @@ private:
     Tdm &dm_;
     bool buscaTudo_;
     QStringList sql_;
-    QSqlQuery query_;
-    QSqlRecord campos_;                   // the last result's fields, without values
+    ComandoOdbc comando_;
+    unsigned abertura_ = 0;               // the connection's opening the handle was made on
+    unsigned nomesVistos_ = 0;            // the fields' names the names below were found in
     mutable std::vector<std::pair<QString, int>> indices_; // field names looked up so far
     // The values of the rows fetched so far, one row after the other in one block: the stock
     // report holds thousands, and a query of one row per statement reuses the room.

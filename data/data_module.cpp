@@ -75,9 +75,12 @@ void Tdm::DataModuleCreate()
     db.setUserName(parametro(params_, QStringLiteral("User_Name")));
     db.setPassword(parametro(params_, QStringLiteral("Password")));
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(Tempo_Limite_Login));
+    // Kept until the connection is removed: asked on every statement, where looking the
+    // connection up by name each time would cost a lock.
+    driver_ = db.driver();
 }
 
-bool Tdm::Conectado() const { return Conexao().isOpen(); }
+bool Tdm::Conectado() const { return driver_->isOpen(); }
 
 QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(nomeConexao_, false); }
 
@@ -95,6 +98,7 @@ void Tdm::Garante_Conexao()
                         .arg(db.databaseName());
         throw EBancoDados(texto);
     }
+    ++aberturas_;
     dialetoPostgres_ = db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
     if (!dialetoPostgres_)
         return;

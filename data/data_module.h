@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,8 @@ public:
     QSqlDatabase Conexao() const;
     // Opens the connection when it is not open yet; raises EBancoDados when it can't.
     void Garante_Conexao();
+    // How many times the connection was opened: a statement handle belongs to one opening.
+    unsigned Aberturas() const { return aberturas_; }
     // The statement as the server behind the connection must receive it.
     QString Texto_Para_Servidor(const QString &sql) const;
 
@@ -42,6 +45,8 @@ private:
     QString nomeConexao_;
     QStringList params_;
     bool dialetoPostgres_ = false;
+    unsigned aberturas_ = 0;
+    const QSqlDriver *driver_ = nullptr;
 };
 
 // The process's data module, created at start-up.

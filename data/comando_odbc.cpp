@@ -1,0 +1,308 @@
+#include "data/comando_odbc.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <type_traits>
+
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC's wide characters must be UTF-16");
+
+// The connection handle behind an open connection of Qt's ODBC driver.
+SQLHDBC conexaoDe(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !driver->isOpen())
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHDBC))
+        return nullptr;
+    return *static_cast<const SQLHDBC *>(handle.constData());
+}
+
+// The type Qt's ODBC driver gives a column's values when asked for high precision.
+int tipoDoValor(SQLSMALLINT tipoSql)
+{
+    switch (tipoSql) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+        return QMetaType::Int;
+    case SQL_BIGINT:
+        return QMetaType::LongLong;
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+        return QMetaType::QDate;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+        return QMetaType::QTime;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        return QMetaType::QDateTime;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return QMetaType::QByteArray;
+    default:
+        // Text, and decimals and floating point as their text: no digit lost.
+        return QMetaType::QString;
+    }
+}
+
+// A value that comes as a fixed-size structure or number; false on a failure.
+template <typename T>
+bool leFixo(SQLHSTMT comando, SQLUSMALLINT coluna, SQLSMALLINT tipoC, T &valor, bool &nulo)
+{
+    SQLLEN indicador = 0;
+    const SQLRETURN r = SQLGetData(comando, coluna, tipoC, &valor, sizeof valor, &indicador);
+    nulo = indicador == SQL_NULL_DATA;
+    return SQL_SUCCEEDED(r);
+}
+
+// A value of any length, in parts as long as the area holds: text as UTF-16, or bytes.
+template <typename Destino>
+bool leVariavel(SQLHSTMT comando, SQLUSMALLINT coluna, std::vector<char16_t> &area,
+                Destino &destino, bool &nulo)
+{
+    constexpr bool texto = std::is_same_v<Destino, QString>;
+    constexpr SQLLEN terminador = texto ? sizeof(char16_t) : 0;
+    nulo = false;
+    for (;;) {
+        const SQLLEN bytes = SQLLEN(area.size() * sizeof(char16_t));
+        SQLLEN indicador = 0;
+        const SQLRETURN r = SQLGetData(comando, coluna, texto ? SQL_C_WCHAR : SQL_C_BINARY,
+                                       area.data(), bytes, &indicador);
+        if (r == SQL_NO_DATA) // the last part was read before
+            return true;
+        if (!SQL_SUCCEEDED(r))
+            return false;
+        if (indicador == SQL_NULL_DATA) {
+            nulo = true;
+            return true;
+        }
+        const SQLLEN cabe = bytes - terminador;
+        const bool cortado = r == SQL_SUCCESS_WITH_INFO && (indicador == SQL_NO_TOTAL || indicador > cabe);
+        const SQLLEN veio = cortado ? cabe : indicador;
+        if constexpr (texto)
+            destino.append(reinterpret_cast<const QChar *>(area.data()), qsizetype(veio / 2));
+        else
+            destino.append(reinterpret_cast<const char *>(area.data()), qsizetype(veio));
+        if (!cortado)
+            return true;
+        // The rest in one more part where the driver says how long it is.
+        const std::size_t falta = indicador == SQL_NO_TOTAL ? area.size() : std::size_t(indicador - cabe) / 2 + 2;
+        area.resize(area.size() + falta);
+    }
+}
+
+} // namespace
+
+bool ComandoOdbc::Liga(const QSqlDatabase &db)
+{
+    Libera();
+    erro_.clear();
+    SQLHDBC conexao = conexaoDe(db);
+    if (!conexao) {
+        erro_ = QStringLiteral("A conexão com a base de dados não está aberta pelo driver ODBC.");
+        return false;
+    }
+    SQLHSTMT comando = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conexao, &comando))) {
+        anotaErro(SQL_HANDLE_DBC, conexao);
+        return false;
+    }
+    comando_ = comando;
+    return true;
+}
+
+void ComandoOdbc::Libera()
+{
+    if (comando_)
+        SQLFreeHandle(SQL_HANDLE_STMT, comando_);
+    Esquece();
+}
+
+void ComandoOdbc::Esquece()
+{
+    comando_ = nullptr;
+    cursorAberto_ = false;
+    colunas_.clear();
+}
+
+bool ComandoOdbc::Executa(const QString &sql)
+{
+    erro_.clear();
+    if (cursorAberto_) {
+        SQLFreeStmt(comando_, SQL_CLOSE);
+        cursorAberto_ = false;
+    }
+    colunas_.clear();
+    auto *texto = reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16()));
+    const SQLRETURN r = SQLExecDirectW(comando_, texto, SQLINTEGER(sql.size()));
+    // No data: a change that found no row.
+    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {
+        anotaErro(SQL_HANDLE_STMT, comando_);
+        return false;
+    }
+    SQLSMALLINT quantidade = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(comando_, &quantidade))) {
+        anotaErro(SQL_HANDLE_STMT, comando_);
+        return false;
+    }
+    cursorAberto_ = quantidade > 0;
+    return descreve(quantidade);
+}
+
+bool ComandoOdbc::descreve(short quantidade)
+{
+    // A statement sent again and again has the same names each time: they are compared
+    // where the driver writes them, and made again only when one differs.
+    bool mesmos = nomes_.size() == quantidade;
+    if (!mesmos)
+        nomes_.resize(quantidade);
+    SQLWCHAR nome[256];
+    for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(quantidade); ++i) {
+        SQLSMALLINT tamanhoNome = 0, tipoSql = 0, casas = 0, aceitaNulo = 0;
+        SQLULEN tamanho = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(comando_, i + 1, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome,
+                                           &tipoSql, &tamanho, &casas, &aceitaNulo))) {
+            anotaErro(SQL_HANDLE_STMT, comando_);
+            colunas_.clear();
+            return false;
+        }
+        colunas_.push_back(tipoDoValor(tipoSql));
+        const QStringView lido(reinterpret_cast<const char16_t *>(nome),
+                               qMin<qsizetype>(tamanhoNome, qsizetype(std::size(nome)) - 1));
+        if (!mesmos || nomes_.at(i) != lido) {
+            mesmos = false;
+            nomes_[i] = lido.toString();
+        }
+    }
+    if (!mesmos)
+        ++mudancasNomes_;
+    return true;
+}
+
+qint64 ComandoOdbc::Linhas_Afetadas()
+{
+    SQLLEN linhas = 0;
+    return SQL_SUCCEEDED(SQLRowCount(comando_, &linhas)) ? qint64(linhas) : -1;
+}
+
+bool ComandoOdbc::Proxima(std::vector<QVariant> &valores)
+{
+    erro_.clear();
+    if (!cursorAberto_)
+        return false;
+    const SQLRETURN r = SQLFetch(comando_);
+    if (r == SQL_NO_DATA)
+        return false;
+    if (!SQL_SUCCEEDED(r)) {
+        anotaErro(SQL_HANDLE_STMT, comando_);
+        return false;
+    }
+    for (std::size_t i = 0; i < colunas_.size(); ++i) {
+        valores.push_back(valor(SQLUSMALLINT(i + 1), colunas_[i]));
+        if (!erro_.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QVariant ComandoOdbc::valor(unsigned short coluna, int tipo)
+{
+    if (area_.empty())
+        area_.resize(2048);
+    bool nulo = false;
+    bool lido = false;
+    QVariant resultado;
+    switch (tipo) {
+    case QMetaType::Int: {
+        SQLINTEGER n = 0;
+        lido = leFixo(comando_, coluna, SQL_C_SLONG, n, nulo);
+        resultado = QVariant(int(n));
+        break;
+    }
+    case QMetaType::LongLong: {
+        SQLBIGINT n = 0;
+        lido = leFixo(comando_, coluna, SQL_C_SBIGINT, n, nulo);
+        resultado = QVariant(qlonglong(n));
+        break;
+    }
+    case QMetaType::QDate: {
+        SQL_DATE_STRUCT d{};
+        lido = leFixo(comando_, coluna, SQL_C_TYPE_DATE, d, nulo);
+        resultado = QDate(d.year, d.month, d.day);
+        break;
+    }
+    case QMetaType::QTime: {
+        SQL_TIME_STRUCT t{};
+        lido = leFixo(comando_, coluna, SQL_C_TYPE_TIME, t, nulo);
+        resultado = QTime(t.hour, t.minute, t.second);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        SQL_TIMESTAMP_STRUCT t{};
+        lido = leFixo(comando_, coluna, SQL_C_TYPE_TIMESTAMP, t, nulo);
+        resultado = QDateTime(QDate(t.year, t.month, t.day),
+                              QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
+        break;
+    }
+    case QMetaType::QByteArray: {
+        QByteArray bytes;
+        lido = leVariavel(comando_, coluna, area_, bytes, nulo);
+        resultado = bytes;
+        break;
+    }
+    default: {
+        QString texto;
+        lido = leVariavel(comando_, coluna, area_, texto, nulo);
+        resultado = texto;
+        break;
+    }
+    }
+    if (!lido) {
+        anotaErro(SQL_HANDLE_STMT, comando_);
+        return QVariant();
+    }
+    // A null keeps its column's type, as Qt's driver gives it.
+    return nulo ? QVariant(QMetaType(tipo)) : resultado;
+}
+
+void ComandoOdbc::anotaErro(short tipoHandle, void *handle)
+{
+    // The driver's messages, each once, in the order given: the server's own text first.
+    erro_.clear();
+    QString anterior;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLWCHAR estado[SQL_SQLSTATE_SIZE + 1];
+        SQLINTEGER nativo = 0;
+        SQLSMALLINT tamanho = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(tipoHandle, handle, i, estado, &nativo, nullptr, 0, &tamanho)))
+            break;
+        std::vector<SQLWCHAR> mensagem(std::size_t(tamanho) + 1);
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(tipoHandle, handle, i, estado, &nativo, mensagem.data(),
+                                          SQLSMALLINT(mensagem.size()), &tamanho)))
+            break;
+        const QString parte = QString::fromUtf16(reinterpret_cast<const char16_t *>(mensagem.data()),
+                                                 qMin<qsizetype>(tamanho, qsizetype(mensagem.size()) - 1))
+                                  .trimmed();
+        if (parte.isEmpty() || parte == anterior)
+            continue;
+        if (!erro_.isEmpty())
+            erro_ += QLatin1Char(' ');
+        erro_ += parte;
+        anterior = parte;
+    }
+    if (erro_.isEmpty())
+        erro_ = QStringLiteral("O driver ODBC recusou a operação sem dizer o motivo.");
+}

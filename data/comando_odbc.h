@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QSqlDatabase;
+
+// One statement handle of its own on the connection Qt's ODBC driver opened, kept from one
+// statement to the next. Qt's query object frees its handle and allocates a new one for
+// every statement it executes, which cost the driver manager and the driver more than the
+// statement's own round trip; a phase sends tens of thousands.
+//
+// Values come as Qt's ODBC driver gives them with high precision: integers as numbers,
+// decimals and floating point as their text, dates and times as such, a null as a null of
+// the column's type.
+class ComandoOdbc
+{
+public:
+    ComandoOdbc() = default;
+    // Leaves the handle to its connection, whose closing frees it.
+    ~ComandoOdbc() = default;
+    ComandoOdbc(const ComandoOdbc &) = delete;
+    ComandoOdbc &operator=(const ComandoOdbc &) = delete;
+
+    // Makes a handle on the open connection `db`, freeing the one it had. False, with Erro(),
+    // when the driver is not ODBC or refuses a handle.
+    bool Liga(const QSqlDatabase &db);
+    bool Ligado() const { return comando_ != nullptr; }
+    // Frees the handle, while its connection is still open.
+    void Libera();
+    // Drops the handle of a connection that was closed: the closing freed it.
+    void Esquece();
+
+    // Runs a statement, closing the previous one's rows first. False, with Erro().
+    bool Executa(const QString &sql);
+    int Colunas() const { return int(colunas_.size()); }
+    // The column names; NomesMudaram() counts every result whose names differ from the
+    // last one's.
+    const QStringList &Nomes() const { return nomes_; }
+    unsigned NomesMudaram() const { return mudancasNomes_; }
+    // Rows changed by a statement that is not a select; -1 when the driver can't tell.
+    qint64 Linhas_Afetadas();
+    // Appends the values of the next row to `valores`; false past the last row, or on a
+    // failure, with Erro().
+    bool Proxima(std::vector<QVariant> &valores);
+    const QString &Erro() const { return erro_; }
+
+private:
+    bool descreve(short quantidade);
+    QVariant valor(unsigned short coluna, int tipo);
+    void anotaErro(short tipoHandle, void *handle);
+
+    void *comando_ = nullptr; // SQLHSTMT
+    bool cursorAberto_ = false;
+    std::vector<int> colunas_; // each column's QMetaType
+    QStringList nomes_;
+    unsigned mudancasNomes_ = 0;
+    std::vector<char16_t> area_;
+    QString erro_;
+};
