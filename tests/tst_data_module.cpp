@@ -146,6 +146,31 @@ private Q_SLOTS:
         QCOMPARE(q.FieldByName(QStringLiteral("N")).Texto(copia), QStringLiteral("-7"));
     }
 
+    void valoresDeCadaTipo()
+    {
+        // Dates and times as such, a null that keeps its column's type, a big integer, and
+        // a text longer than one read of the driver, accents included.
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Temp;
+        Abre_Consulta(q, QStringLiteral("select date '2026-02-28' as D, timestamp '2026-02-28 13:45:07.250' as T,"
+                                        " repeat('maçã ', 1500) as L, cast(null as integer) as N,"
+                                        " cast(123456789012 as bigint) as B"));
+        QCOMPARE(q.FieldByName(QStringLiteral("D")).Valor(), QVariant(QDate(2026, 2, 28)));
+        QCOMPARE(q.FieldByName(QStringLiteral("T")).Valor(),
+                 QVariant(QDateTime(QDate(2026, 2, 28), QTime(13, 45, 7, 250))));
+        QCOMPARE(q.FieldByName(QStringLiteral("L")).AsString(), QStringLiteral("maçã ").repeated(1500));
+        const Campo nulo = q.FieldByName(QStringLiteral("N"));
+        QVERIFY(nulo.IsNull());
+        QCOMPARE(nulo.Valor().typeId(), QMetaType::Int);
+        QCOMPARE(nulo.AsInteger(), 0);
+        QCOMPARE(q.FieldByName(QStringLiteral("B")).AsInteger(), Q_INT64_C(123456789012));
+
+        // A change that finds no row succeeds; the query goes on with the next statement.
+        Executa_Comando(q, QStringLiteral("update PRM_GER set PST_BKP = PST_BKP where 1 = 0"));
+        Abre_Consulta(q, QStringLiteral("select count(*) as N from FIL"));
+        QVERIFY(q.FieldByName(QStringLiteral("N")).AsInteger() > 0);
+    }
+
     void dialetoOracleNaSessao()
     {
         Tdm modulo;
