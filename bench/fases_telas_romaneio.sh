@@ -4,8 +4,9 @@
 # to the success dialog, against psql replaying the very statements the program sent, in
 # one session, on the same server, in the same run. Prints the medians and their ratio, and
 # the same statements through Qt's ODBC driver in a bare loop (bench/reexecuta_odbc.cpp), to
-# tell the driver stack's share from the program's; the three are timed in turn in every
-# round, and a table of the medians ends the output.
+# tell the driver stack's share from the program's, and in a bare loop on the program's own
+# path (one ODBC statement handle kept from one statement to the next); the four are timed
+# in turn in every round, and a table of the medians ends the output.
 #
 #   bench/fases_telas_romaneio.sh            # 5 rounds per phase
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
@@ -65,7 +66,7 @@ programa inclui_telas
 programa diferenca_estoque
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -fPIC "$BENCH/reexecuta_odbc.cpp" -o "$TRABALHO/reexecuta_odbc" \
-    $(pkg-config --cflags --libs Qt6Core Qt6Sql)
+    $(pkg-config --cflags --libs Qt6Core Qt6Sql odbc)
 
 export DISPLAY=$DISPLAY_BENCH
 if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
@@ -162,12 +163,13 @@ mede_psql() {
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
-# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share.
-# The loop times itself, connected and with its script read, as the program is timed from
+# The same statements through Qt's ODBC driver in a bare loop: the driver stack's share; with
+# --um-comando, straight through ODBC on one statement handle, the tool's own path. The loop
+# times itself, connected and with its script read, as the program is timed from
 # F5 (its processor seconds in $TRABALHO/cpu).
 mede_odbc() {
     local medida
-    medida=$("${MEDIDO[@]}" "$TRABALHO/reexecuta_odbc" "$1")
+    medida=$("${MEDIDO[@]}" "$TRABALHO/reexecuta_odbc" "$@")
     echo "${medida#* }" >"$TRABALHO/cpu"
     echo "${medida%% *}"
 }
@@ -180,30 +182,33 @@ compara() {
     captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
-    local tempos_programa=() tempos_psql=() tempos_odbc=() cpu_programa=() cpu_odbc=()
+    local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=()
     for ((i = 1; i <= RODADAS; i++)); do
         tempos_programa+=("$(mede_programa "$TRABALHO/$release")")
         cpu_programa+=("$(cat "$TRABALHO/cpu")")
         tempos_psql+=("$(mede_psql "$TRABALHO/$release.sql")")
         tempos_odbc+=("$(mede_odbc "$TRABALHO/$release.sql")")
         cpu_odbc+=("$(cat "$TRABALHO/cpu")")
+        tempos_um+=("$(mede_odbc --um-comando "$TRABALHO/$release.sql")")
     done
-    local mp ms mo cp co
+    local mp ms mo mu cp co
     mp=$(printf '%s\n' "${tempos_programa[@]}" | mediana)
     ms=$(printf '%s\n' "${tempos_psql[@]}" | mediana)
     mo=$(printf '%s\n' "${tempos_odbc[@]}" | mediana)
+    mu=$(printf '%s\n' "${tempos_um[@]}" | mediana)
     cp=$(printf '%s\n' "${cpu_programa[@]}" | mediana)
     co=$(printf '%s\n' "${cpu_odbc[@]}" | mediana)
     printf '%s: %d statements, %d rounds\n' "$nome" "$comandos" "$RODADAS"
     printf '  program F5 -> dialog: median %.3f s  (%s)\n' "$mp" "$(printf '%.2f ' "${tempos_programa[@]}")"
     printf '  psql replay:          median %.3f s  (%s)\n' "$ms" "$(printf '%.2f ' "${tempos_psql[@]}")"
     printf '  bare ODBC replay:     median %.3f s  (%s)\n' "$mo" "$(printf '%.2f ' "${tempos_odbc[@]}")"
+    printf '  one-handle replay:    median %.3f s  (%s)\n' "$mu" "$(printf '%.2f ' "${tempos_um[@]}")"
     printf '  processor, program:   median %.2f s  (%s)\n' "$cp" "$(printf '%.2f ' "${cpu_programa[@]}")"
     printf '  processor, bare loop: median %.2f s  (%s)\n' "$co" "$(printf '%.2f ' "${cpu_odbc[@]}")"
-    awk -v p="$mp" -v s="$ms" -v o="$mo" \
-        'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f)\n", p / s, o / s, p / o }'
-    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v cp="$cp" -v co="$co" \
-        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f | %.2f s / %.2f s |", n, c, p, o, s, p / o, p / s, cp, co }')")
+    awk -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" \
+        'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f, program / one-handle replay %.2f)\n", p / s, o / s, p / o, p / u }'
+    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" -v cp="$cp" -v co="$co" \
+        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f | %.2f | %.2f s / %.2f s |", n, c, p, o, u, s, p / o, p / u, p / s, cp, co }')")
 }
 
 TABELA=()
@@ -218,6 +223,6 @@ else
 fi
 printf '\nMedians of %d alternated rounds, %d processors (%s), load average %s at the start, %s at the end\n\n' \
     "$RODADAS" "$PROCESSADORES" "$lugar" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '| phase | statements | tool | bare ODBC loop | psql | tool / bare loop | tool / psql | processor: tool / bare loop |\n'
-printf '|---|---|---|---|---|---|---|---|\n'
+printf '| phase | statements | tool | bare ODBC loop | one-handle loop | psql | tool / bare loop | tool / one-handle loop | tool / psql | processor: tool / bare loop |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|\n'
 printf '%s\n' "${TABELA[@]}"
