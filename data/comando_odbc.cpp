@@ -275,7 +275,9 @@ QVariant ComandoOdbc::valor(unsigned short coluna, int tipo)
         return QVariant();
     }
     // A null keeps its column's type, as Qt's driver gives it.
-    return nulo ? QVariant(QMetaType(tipo)) : resultado;
+    if (nulo)
+        return QVariant(QMetaType(tipo));
+    return resultado;
 }
 
 void ComandoOdbc::anotaErro(short tipoHandle, void *handle)
