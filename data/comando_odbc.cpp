@@ -177,6 +177,7 @@ bool ComandoOdbc::descreve(short quantidade)
                                            &tipoSql, &tamanho, &casas, &aceitaNulo))) {
             anotaErro(SQL_HANDLE_STMT, comando_);
             colunas_.clear();
+            ++mudancasNomes_; // names may be part-rewritten: no look-up stays
             return false;
         }
         colunas_.push_back(tipoDoValor(tipoSql));
