@@ -106,9 +106,9 @@ bool leVariavel(SQLHSTMT comando, SQLUSMALLINT coluna, std::vector<char16_t> &ar
 
 } // namespace
 
-bool ComandoOdbc::Liga(const QSqlDatabase &db)
+bool ComandoOdbc::Liga(const QSqlDatabase &db, unsigned abertura)
 {
-    Libera();
+    Libera(abertura);
     erro_.clear();
     SQLHDBC conexao = conexaoDe(db);
     if (!conexao) {
@@ -121,18 +121,15 @@ bool ComandoOdbc::Liga(const QSqlDatabase &db)
         return false;
     }
     comando_ = comando;
+    abertura_ = abertura;
     return true;
 }
 
-void ComandoOdbc::Libera()
+void ComandoOdbc::Libera(unsigned abertura)
 {
-    if (comando_)
+    // A freed handle's address may come back for the connection opened since.
+    if (comando_ && abertura == abertura_)
         SQLFreeHandle(SQL_HANDLE_STMT, comando_);
-    Esquece();
-}
-
-void ComandoOdbc::Esquece()
-{
     comando_ = nullptr;
     cursorAberto_ = false;
     colunas_.clear();

@@ -24,14 +24,15 @@ public:
     ComandoOdbc(const ComandoOdbc &) = delete;
     ComandoOdbc &operator=(const ComandoOdbc &) = delete;
 
-    // Makes a handle on the open connection `db`, freeing the one it had. False, with Erro(),
-    // when the driver is not ODBC or refuses a handle.
-    bool Liga(const QSqlDatabase &db);
-    bool Ligado() const { return comando_ != nullptr; }
-    // Frees the handle, while its connection is still open.
-    void Libera();
-    // Drops the handle of a connection that was closed: the closing freed it.
-    void Esquece();
+    // Makes a handle on the open connection `db`, opened for the `abertura`-th time, in place
+    // of the one it had. False, with Erro(), when the driver is not ODBC or refuses a handle.
+    bool Liga(const QSqlDatabase &db, unsigned abertura);
+    // Whether it has a handle made on the connection's `abertura`-th opening.
+    bool Ligado(unsigned abertura) const { return comando_ && abertura == abertura_; }
+    // Gives the handle up. `abertura`: the opening of the connection that is open now (0 when
+    // none is); a handle made on another was freed when its connection closed, and is only
+    // dropped.
+    void Libera(unsigned abertura);
 
     // Runs a statement, closing the previous one's rows first. False, with Erro().
     bool Executa(const QString &sql);
@@ -53,6 +54,7 @@ private:
     void anotaErro(short tipoHandle, void *handle);
 
     void *comando_ = nullptr; // SQLHSTMT
+    unsigned abertura_ = 0;   // the connection's opening it was made on
     bool cursorAberto_ = false;
     std::vector<int> colunas_; // each column's QMetaType
     QStringList nomes_;

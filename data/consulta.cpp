@@ -140,10 +140,7 @@ void Consulta::Adiciona_SQL(const QString &linha)
 void Consulta::Fecha()
 {
     descartaResultado();
-    if (abertura_ == dm_.Aberturas() && dm_.Conectado())
-        comando_.Libera();
-    else
-        comando_.Esquece();
+    comando_.Libera(dm_.Conectado() ? dm_.Aberturas() : 0);
 }
 
 void Consulta::descartaResultado()
@@ -175,14 +172,10 @@ void Consulta::executa(bool selecao)
     }
     CursorOcupado cursor;
     // One statement handle serves every statement sent through this query. A query not yet
-    // bound, or bound to a connection since closed, opens the connection and binds again:
-    // the old handle went with its connection.
-    if (!comando_.Ligado() || abertura_ != dm_.Aberturas() || !dm_.Conectado()) {
+    // bound, or bound to a connection since closed, opens the connection and binds again.
+    if (!dm_.Conectado() || !comando_.Ligado(dm_.Aberturas())) {
         dm_.Garante_Conexao();
-        if (abertura_ != dm_.Aberturas())
-            comando_.Esquece();
-        abertura_ = dm_.Aberturas();
-        if (!comando_.Ligado() && !comando_.Liga(dm_.Conexao()))
+        if (!comando_.Ligado(dm_.Aberturas()) && !comando_.Liga(dm_.Conexao(), dm_.Aberturas()))
             throw EBancoDados(comando_.Erro());
     }
     const QString textoServidor = dm_.Texto_Para_Servidor(texto);

@@ -62,7 +62,6 @@ private:
     bool buscaTudo_;
     QStringList sql_;
     ComandoOdbc comando_;
-    unsigned abertura_ = 0;               // the connection's opening the handle was made on
     unsigned nomesVistos_ = 0;            // the field names the look-ups below were made in
     mutable std::vector<std::pair<QString, int>> indices_; // field names looked up so far
     // The values of the rows fetched so far, one row after the other in one block: the stock
