@@ -48,6 +48,10 @@ bool Arquivo_Existe(const QString &caminhoWindows);
 void Exclui_Arquivo(const QString &caminhoWindows);
 // Renames a file without ever replacing an existing target; raises EArquivo on failure.
 void Renomeia_Arquivo(const QString &antigo, const QString &novo);
+// Puts a file written whole in the place of `destino`, replacing an existing file in one
+// step: whoever opens `destino` finds the old file or the new one, never part of either.
+// Raises EArquivo with the system's message; both files then stay as they were.
+void Substitui_Arquivo(const QString &novo, const QString &destino);
 
 // One entry found by Procura_Arquivos: its name alone (no folder) and whether it is a folder.
 struct Arquivo_Encontrado {

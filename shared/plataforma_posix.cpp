@@ -323,6 +323,17 @@ void Renomeia_Arquivo(const QString &antigo, const QString &novo)
                     [&] { renomeiaArquivo(antigo, novo); });
 }
 
+void Substitui_Arquivo(const QString &novo, const QString &destino)
+{
+    if (temCuringa(destino))
+        throw EArquivo(QStringLiteral("Nome de arquivo inválido: %1").arg(destino));
+    // rename() replaces a file atomically and refuses a folder, as MoveFileEx does.
+    if (::rename(QFile::encodeName(Caminho_Local(novo)).constData(),
+                 QFile::encodeName(Caminho_Local(destino)).constData())
+        != 0)
+        throw EArquivo(mensagemSistema(errno));
+}
+
 QString Nome_Computador()
 {
     // The host name up to its first dot, as the system's short computer name.

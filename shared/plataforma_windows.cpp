@@ -78,6 +78,11 @@ void Renomeia_Arquivo(const QString &antigo, const QString &novo)
     });
 }
 
+void Substitui_Arquivo(const QString &novo, const QString &destino)
+{
+    comoEArquivo([&] { win32::Substitui_Arquivo(largo(novo), largo(destino)); });
+}
+
 QList<Arquivo_Encontrado> Procura_Arquivos(const QString &caminhoWindows)
 {
     // A plan does not depend on what this computer's disk holds; a check lists it.

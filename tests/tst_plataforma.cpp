@@ -134,6 +134,34 @@ private Q_SLOTS:
         QCOMPARE(Lista_Pasta(pasta->path()), depois);
     }
 
+    // Held to the same cases on Windows.
+    void substituiComum_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<bool>("substitui");
+        QTest::addColumn<QStringList>("depois");
+        for (const Caso_Comum &caso : Casos_Comuns(QStringLiteral("substitui"), 5))
+            QTest::newRow(qPrintable(caso.nome))
+                << caso.campos.at(0) << caso.campos.at(1) << caso.campos.at(2)
+                << (caso.campos.at(3) == QStringLiteral("ok"))
+                << Palavras_Do_Caso(caso.campos.at(4));
+    }
+
+    void substituiComum()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, novo);
+        QFETCH(QString, destino);
+        QFETCH(bool, substitui);
+        QFETCH(QStringList, depois);
+        const auto pasta = driveC(antes);
+        QCOMPARE(feita([&] { Substitui_Arquivo(QStringLiteral("C:\\") + novo, QStringLiteral("C:\\") + destino); }),
+                 substitui);
+        QCOMPARE(Lista_Pasta(pasta->path()), depois);
+    }
+
     void renomeiaSoACaixa()
     {
         // Only the case changes: the new name finds the file itself, and Windows gives it the

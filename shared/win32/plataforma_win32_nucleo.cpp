@@ -231,6 +231,15 @@ void Renomeia_Arquivo(const std::wstring &antigo, const std::wstring &novo)
         falhou();
 }
 
+void Substitui_Arquivo(const std::wstring &novo, const std::wstring &destino)
+{
+    // Written through to the disk before the call returns: the old file is only gone once
+    // the new one holds its place.
+    if (!MoveFileExW(novo.c_str(), destino.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        falhou();
+}
+
 std::vector<Entrada> Procura_Arquivos(const std::wstring &padrao)
 {
     std::vector<Entrada> achados;

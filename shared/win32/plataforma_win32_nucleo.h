@@ -55,6 +55,9 @@ bool Arquivo_Existe(const std::wstring &caminho);
 void Exclui_Arquivo(const std::wstring &caminho);
 // Renames a file or folder; never replaces an existing target; raises Erro on failure.
 void Renomeia_Arquivo(const std::wstring &antigo, const std::wstring &novo);
+// Puts a file in the place of another, replacing an existing file (never a folder) in one
+// step; raises Erro on failure, both files then as they were.
+void Substitui_Arquivo(const std::wstring &novo, const std::wstring &destino);
 
 struct Entrada {
     std::wstring nome; // the name alone, without the folder

@@ -381,6 +381,20 @@ void renomeiaComuns(const std::vector<Caso> &casos)
              == ERROR_ALREADY_EXISTS);
 }
 
+void substituiComuns(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : doTipo(casos, L"substitui", 5)) {
+        casoAtual = c.nome;
+        PastaTemporaria pasta;
+        povoa(pasta, c.campos[0]);
+        const unsigned long erro = erroDe(
+            [&] { Substitui_Arquivo(pasta / c.campos[1], pasta / c.campos[2]); });
+        VERIFICA((erro == 0) == (c.campos[3] == L"ok"));
+        VERIFICA(lista(pasta) == palavras(c.campos[4]));
+    }
+    casoAtual.clear();
+}
+
 void procuraComuns(const std::vector<Caso> &casos)
 {
     for (const Caso &c : doTipo(casos, L"procura", 3)) {
@@ -790,6 +804,7 @@ int wmain(int argc, wchar_t **argv)
         {"textosComuns", [&] { textosComuns(casos); }},
         {"arquivosDeTexto", arquivosDeTexto},
         {"renomeiaComuns", [&] { renomeiaComuns(casos); }},
+        {"substituiComuns", [&] { substituiComuns(casos); }},
         {"procuraComuns", [&] { procuraComuns(casos); }},
         {"exclui", exclui},
         {"excluiComuns", [&] { excluiComuns(casos); }},
