@@ -30,10 +30,13 @@ QString linhaCopia(const QString &origem, const QString &destino)
 // The folder and the dump names go between double quotes in lines that the scheduler runs
 // unattended: a quote or a line break there would end the quoted path and start a command
 // of its own. Neither is valid in a Windows path, so refuse the text rather than write it.
+// The files are in Windows-1252: a character it lacks would reach them as '?', a wildcard
+// that names some other file or none, so it is refused too, with the wildcards themselves.
 void confereTextoDeLinha(const QString &texto, const QString &oQue)
 {
     for (QChar c : texto)
-        if (c == u'"' || c.unicode() < 0x20)
+        if (c == u'"' || c == u'*' || c == u'?' || c.unicode() < 0x20
+            || De_Ansi(Para_Ansi(QString(c))) != c)
             throw Excecao(u"Caractere inválido em %1: %2"_s.arg(oQue, texto));
 }
 
@@ -86,11 +89,13 @@ public:
 private:
     void Define_Parametros() { p_ = ::Define_Parametros(modulo_, versao_, empresa_); }
 
+    // Written beside the old script and put in its place whole: whatever stops it (a full
+    // disk, a kill, a file in use) leaves the old script as it was, never a part of either.
     void Grava_Arquivo(const QString &nome)
     {
         Arquivo_Atual = nome;
-        arquivo_.Cria(p_.Pasta_Dados + nome);
         const QStringList linhas = Linhas_Arquivo(p_, nome);
+        arquivo_.Substitui(p_.Pasta_Dados + nome);
         for (const QString &linha : linhas)
             arquivo_.Escreve_Linha(linha);
         arquivo_.Fecha();
@@ -136,7 +141,7 @@ ParametrosBackup Monta_Parametros(bool suporte, const QString &pastaBackup,
                                   const QString &versao, const QString &empresa)
 {
     ParametrosBackup p;
-    p.Pasta_Dados = u"C:\\Quelvani\\Dados\\"_s;
+    p.Pasta_Dados = Pasta_Dados_Backup;
     p.Arquivo_Parametros = u"Parametros"_s;
     p.Arquivo_Backup = u"0-Backup.bat"_s;
     p.Arquivo_Manha = u"1-Manha.bat"_s;
@@ -266,9 +271,14 @@ std::optional<QString> Gera_Backup(const QString &modulo, const QString &versao,
     const std::optional<QString> erro = Grava_Arquivos_Backup(modulo, versao, empresa);
     if (!erro)
         return erro;
-    Mensagem(248, u"BACKUP/RESTORE\r\n\r\nNão foi possivel localizar, alterar ou criar este "
-                  u"arquivo de Backup/Restore!\r\n\r\n"_s
-                      + *erro);
+    Mensagem(248, Texto_Falha_Backup(*erro));
     Pede_Terminar();
     return erro;
+}
+
+QString Texto_Falha_Backup(const QString &erro)
+{
+    return u"BACKUP/RESTORE\r\n\r\nNão foi possivel localizar, alterar ou criar este "
+           u"arquivo de Backup/Restore!\r\n\r\n"_s
+           + erro;
 }

@@ -14,6 +14,9 @@
 // Module name of the suite's main program.
 inline const QString Nome_Principal = QStringLiteral("Quelvani Gestão");
 
+// The installation's data folder, which receives the seven files.
+inline const QString Pasta_Dados_Backup = QStringLiteral("C:\\Quelvani\\Dados\\");
+
 // Host of the administration server of Empresa_Com_Servidor_Adm, which receives a second
 // copy of the periodic dumps.
 inline const QString Servidor_Adm_Backup = QStringLiteral("ADMSERRAVERDE");
@@ -48,7 +51,8 @@ QString Pasta_Backup_Do_Modulo(const QString &modulo);
 
 // The work values for a backup folder already found. Raises Excecao when the company text
 // is not one of the suite's identifiers (checked off support only) or when a text would
-// not stay inside its quotes in a script line.
+// not stay inside its quotes in a script line or not reach it as written (a character
+// outside Windows-1252, a wildcard).
 ParametrosBackup Monta_Parametros(bool suporte, const QString &pastaBackup,
                                   const QString &versao, const QString &empresa);
 
@@ -71,9 +75,13 @@ QStringList Linhas_Arquivo(const ParametrosBackup &p, const QString &nome);
 
 // Writes the seven files in order, stopping at the first failure. Returns nothing on
 // success, otherwise the error text: the file being written (empty before the first one),
-// two line breaks and the failure's message. Files written before the failure stay.
+// two line breaks and the failure's message. Files written before the failure stay; the
+// one that failed and those after it keep their old content.
 std::optional<QString> Grava_Arquivos_Backup(const QString &modulo, const QString &versao,
                                              const QString &empresa);
+
+// The text of message 248 for an error text of Grava_Arquivos_Backup.
+QString Texto_Falha_Backup(const QString &erro);
 
 // Regenerates the seven files; on failure shows message 248, asks the application to
 // terminate and returns the error text (as Grava_Arquivos_Backup gives it).

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -60,40 +61,71 @@ ArquivoTexto::~ArquivoTexto()
 {
     if (arquivo_)
         std::fclose(arquivo_);
+    arquivo_ = nullptr;
+    descartaNovo();
 }
 
-void ArquivoTexto::abre(const QString &caminhoWindows, bool acrescenta, const QString &acao)
+void ArquivoTexto::abre(const QString &caminhoWindows, bool acrescenta, const QString &acao,
+                        const QString &aberto)
 {
     if (arquivo_)
         Fecha();
     acao_ = acao + caminhoWindows;
+    novo_.clear();
+    destino_.clear();
     planejado_ = false;
     if (Plano *plano = Plano_Ativo()) {
         planejado_ = true;
         return plano->Acao(acao_);
     }
     try {
-        arquivo_ = Abre_Arquivo_Texto(caminhoWindows, acrescenta);
+        arquivo_ = Abre_Arquivo_Texto(aberto, acrescenta);
     } catch (const EArquivo &e) {
         Registra_Recusa(acao_, e.Message());
         throw;
+    }
+    if (aberto != caminhoWindows) {
+        novo_ = aberto;
+        destino_ = caminhoWindows;
     }
 }
 
 void ArquivoTexto::falha(const QString &erro)
 {
     Registra_Recusa(acao_, erro);
+    if (arquivo_)
+        std::fclose(arquivo_);
+    arquivo_ = nullptr;
+    descartaNovo();
     throw EArquivo(erro);
+}
+
+void ArquivoTexto::descartaNovo()
+{
+    if (novo_.isEmpty())
+        return;
+    const QString novo = std::exchange(novo_, QString());
+    destino_.clear();
+    // The old file is still in place; a leftover that cannot go is overwritten next time.
+    try {
+        Exclui_Arquivo(novo);
+    } catch (const EArquivo &) {
+    }
 }
 
 void ArquivoTexto::Cria(const QString &caminhoWindows)
 {
-    abre(caminhoWindows, false, QStringLiteral("grava o arquivo "));
+    abre(caminhoWindows, false, QStringLiteral("grava o arquivo "), caminhoWindows);
+}
+
+void ArquivoTexto::Substitui(const QString &caminhoWindows)
+{
+    abre(caminhoWindows, false, QStringLiteral("grava o arquivo "), caminhoWindows + Sufixo_Novo);
 }
 
 void ArquivoTexto::Acrescenta(const QString &caminhoWindows)
 {
-    abre(caminhoWindows, true, QStringLiteral("acrescenta linhas ao arquivo "));
+    abre(caminhoWindows, true, QStringLiteral("acrescenta linhas ao arquivo "), caminhoWindows);
 }
 
 void ArquivoTexto::Escreve_Linha(const QString &linha)
@@ -116,6 +148,15 @@ void ArquivoTexto::Fecha()
     arquivo_ = nullptr;
     if (std::fclose(arquivo) != 0)
         falha(erroDoSistema());
+    if (!novo_.isEmpty()) {
+        try {
+            Substitui_Arquivo(novo_, destino_);
+        } catch (const EArquivo &e) {
+            falha(e.Message());
+        }
+        novo_.clear();
+        destino_.clear();
+    }
     // Only now is the file on disk whole (a full disk shows first when the buffer goes out).
     diario().Evento(acao_);
 }

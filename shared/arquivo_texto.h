@@ -21,16 +21,26 @@ public:
     ArquivoTexto &operator=(const ArquivoTexto &) = delete;
 
     void Cria(const QString &caminhoWindows);       // create, or overwrite whole
+    // Writes the file's new content beside it (its name followed by Sufixo_Novo) and puts
+    // it in the file's place on Fecha: a failure at any point leaves the file as it was.
+    void Substitui(const QString &caminhoWindows);
     void Acrescenta(const QString &caminhoWindows); // open for appending
     void Escreve_Linha(const QString &linha);
     void Fecha();
     bool Aberto() const { return arquivo_ != nullptr; }
 
+    static inline const QString Sufixo_Novo = QStringLiteral(".novo");
+
 private:
-    void abre(const QString &caminhoWindows, bool acrescenta, const QString &acao);
+    void abre(const QString &caminhoWindows, bool acrescenta, const QString &acao,
+              const QString &aberto);
     [[noreturn]] void falha(const QString &erro);
+    void descartaNovo();
     std::FILE *arquivo_ = nullptr;
     QString acao_; // what the journal says of this file
+    // While a file is replaced: the file being written, and the one it is to replace.
+    QString novo_;
+    QString destino_;
     // Opened while a plan was recorded: nothing is written.
     bool planejado_ = false;
 };

@@ -240,21 +240,23 @@ private Q_SLOTS:
                            QStringLiteral("scripts de backup não gravados: \\r\\n\\r\\nCaractere inválido em "
                                           "pasta de backup: E:\\\\Dez\"x\\\\Quelvani\\\\"),
                            fim};
+        // The new script is written beside the old one, and that is what meets the full disk.
         QTest::newRow("a full disk on the third file: named only as refused")
-            << QStringLiteral("D:\\Copias") << QStringLiteral("1-Manha.bat")
+            << QStringLiteral("D:\\Copias") << QStringLiteral("1-Manha.bat.novo")
             << QStringList{QStringLiteral("versão dos dados gravada: 215"), prmGer,
                            QStringLiteral("executado em N ms"),
                            QStringLiteral("grava o arquivo ") + dados + QStringLiteral("Parametros"),
                            QStringLiteral("grava o arquivo ") + dados + QStringLiteral("0-Backup.bat"),
                            QStringLiteral("grava o arquivo ") + dados
                                + QStringLiteral("1-Manha.bat: recusado: No space left on device"),
+                           QStringLiteral("exclui o arquivo ") + dados + QStringLiteral("1-Manha.bat.novo"),
                            QStringLiteral("scripts de backup não gravados: 1-Manha.bat\\r\\n\\r\\n"
                                           "No space left on device"),
                            fim};
     }
 
-    // The generator's failure after the version stamp: its dialog, then the run's closing
-    // steps, and a journal that says what was really left behind.
+    // The generator's failure after the version stamp: one final report that says both,
+    // and a journal that says what was really left behind.
     void versaoSemScripts()
     {
         QFETCH(QString, pastaBackup);

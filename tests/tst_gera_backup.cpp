@@ -13,7 +13,9 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void falhas_data();
     void falhas();
     void falhaNoMeioGuardaOsAnteriores();
+    void discoCheioGuardaOsScriptsAntigos();
     void linhas_data();
     void linhas();
     void tipoDeLinhaDesconhecido();
@@ -284,6 +287,14 @@ void TstGeraBackup::falhas_data()
         << u"update PRM_GER set PST_BKP = 'D:\\Copias' || chr(13) || chr(10) || 'del C:\\*'"_s
         << false << manutencao << u"Pomarella"_s
         << u"\r\n\r\nCaractere inválido em pasta de backup: D:\\Copias\r\ndel C:\\*\\Quelvani\\"_s;
+    // Windows-1252 has no 'Ł': it would reach the batch files as '?', a wildcard.
+    QTest::newRow("character outside Windows-1252 in PST_BKP")
+        << u"update PRM_GER set PST_BKP = 'D:\\Cópias Łódź'"_s << false << manutencao
+        << u"Pomarella"_s
+        << u"\r\n\r\nCaractere inválido em pasta de backup: D:\\Cópias Łódź\\Quelvani\\"_s;
+    QTest::newRow("wildcard in PST_BKP")
+        << u"update PRM_GER set PST_BKP = 'D:\\Cop*'"_s << false << manutencao << u"Pomarella"_s
+        << u"\r\n\r\nCaractere inválido em pasta de backup: D:\\Cop*\\Quelvani\\"_s;
     QTest::newRow("parameter table missing") << u"drop table PRM_GER"_s << false << manutencao
                                              << u"Pomarella"_s << QString(); // server's text
 }
@@ -339,6 +350,42 @@ void TstGeraBackup::falhaNoMeioGuardaOsAnteriores()
     for (qsizetype i = 0; i < 5; ++i)
         QCOMPARE(le(Arquivos_Backup.at(i)), exemploPomarella.at(i));
     QCOMPARE(le(u"Drop_Create_User.sql"_s), QByteArray("antigo\r\n"));
+    // The new restore script written beside the folder did not stay either.
+    QStringList restantes = Arquivos_Backup;
+    restantes.removeOne(u"0-Restore.bat"_s);
+    restantes.sort();
+    QCOMPARE(presentes(), restantes);
+}
+
+void TstGeraBackup::discoCheioGuardaOsScriptsAntigos()
+{
+    // The installation's scripts of the version before, and a disk that takes 64 bytes more
+    // of any file: the first script (90 bytes) cannot be written whole.
+    for (const QString &nome : Arquivos_Backup) {
+        QFile velho(local(nome));
+        QVERIFY(velho.open(QIODevice::WriteOnly));
+        velho.write("antigo 214\r\n");
+    }
+    rlimit anterior{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &anterior), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = anterior;
+    limite.rlim_cur = 64;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    DialogosGravados dialogos;
+    Gera_Backup(u"Manutenção"_s, u"215"_s, u"Pomarella"_s);
+    ::setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, sinal);
+
+    QCOMPARE(dialogos.Pedidos().size(), 1);
+    QCOMPARE(dialogos.Pedidos().first().texto,
+             inicio248 + u"Parametros\r\n\r\n"_s + erroDoSistema(EFBIG));
+    // Every script is still the old one, whole; nothing half written is left beside them.
+    for (const QString &nome : Arquivos_Backup)
+        QCOMPARE(le(nome), QByteArray("antigo 214\r\n"));
+    QStringList ordenados = Arquivos_Backup;
+    ordenados.sort();
+    QCOMPARE(presentes(), ordenados);
 }
 
 void TstGeraBackup::linhas_data()
