@@ -133,5 +133,6 @@ int Executa_Programa(QApplication &app, const Fabrica_Formulario &criaFormulario
     Formato_Data_Curta = QStringLiteral("dd/mm/yy");
     inicio.formulario->show();
     inicio.formulario->activateWindow();
-    return app.exec();
+    const int codigo = app.exec();
+    return codigo != 0 ? codigo : Codigo_Saida;
 }

@@ -46,6 +46,7 @@ void Le_Empresa_E_Versao(Tdm &modulo);
 Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
                   const Tela_Usuarios_Logados &usuariosLogados = {});
 
-// The whole program: guard, start-up, message loop. Returns the exit code.
+// The whole program: guard, start-up, message loop. Returns the exit code: 1 once a run
+// has not ended in success (Codigo_Saida), otherwise 0.
 int Executa_Programa(QApplication &app, const Fabrica_Formulario &criaFormulario,
                      const Tela_Usuarios_Logados &usuariosLogados = {});

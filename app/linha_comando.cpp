@@ -1,6 +1,8 @@
 #include "app/linha_comando.h"
 
+#include "app/execucao_unica.h"
 #include "app/inicio.h"
+#include "backup/gera_backup.h"
 #include "data/data_module.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
@@ -14,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 
@@ -62,6 +65,46 @@ int Verifica_Instalacao(const Release &release, QTextStream &saida)
     return resultado.falhou ? 1 : 0;
 }
 
+int Grava_Scripts_Instalacao(QTextStream &saida)
+{
+    // Not beside a running copy: its run writes the scripts of the version it stamps.
+    const Execucao_Unica execucao;
+    if (!execucao.Obtida()) {
+        saida << Msg_Em_Execucao << Qt::endl;
+        return 1;
+    }
+    Verifica_Suporte();
+    // As after a run: a support workstation never writes the installation's scripts.
+    if (Acesso_Suporte) {
+        saida << QStringLiteral("Estação de suporte: os scripts de backup e restauração desta "
+                                "instalação não são gravados aqui.")
+              << Qt::endl;
+        return 1;
+    }
+    Tdm modulo;
+    try {
+        Le_Empresa_E_Versao(modulo);
+    } catch (...) {
+        saida << linhas(Texto_Erro_Desconhecido()) << Qt::endl;
+        return 1;
+    }
+    // The generator reads the backup folder through the data module.
+    dm = &modulo;
+    const auto semModulo = qScopeGuard([] { dm = nullptr; });
+    const QString versao = QString::number(Versao_Atual);
+    const QString empresa = TQuelvaniToStr(Empresa);
+    if (const auto erro = Grava_Arquivos_Backup(Nome_Modulo, versao, empresa)) {
+        saida << linhas(Texto_Falha_Backup(*erro)) << QStringLiteral("\n\n")
+              << QStringLiteral("Os scripts de backup e restauração não foram gravados.") << Qt::endl;
+        return 1;
+    }
+    saida << QStringLiteral("Scripts de backup e restauração de %1, versão dos dados %2, gravados "
+                            "em %3.")
+                 .arg(empresa, versao, Pasta_Dados_Backup)
+          << Qt::endl;
+    return 0;
+}
+
 std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Release &release,
                                        QTextStream &saida, QTextStream &erro)
 {
@@ -81,7 +124,11 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
         QStringLiteral("verifica"),
         QStringLiteral("Confere a release com a base de dados desta instalação, sem alterar nada: "
                        "o que falharia, fase a fase e passo a passo."));
-    parser.addOptions({ajuda, versao, plano, verifica});
+    const QCommandLineOption scripts(
+        QStringLiteral("scripts"),
+        QStringLiteral("Grava de novo os scripts de backup e restauração desta instalação para a "
+                       "sua versão dos dados atual."));
+    parser.addOptions({ajuda, versao, plano, verifica, scripts});
 
     if (!parser.parse(argumentos)) {
         erro << parser.errorText() << Qt::endl;
@@ -101,13 +148,15 @@ std::optional<int> Trata_Linha_Comando(const QStringList &argumentos, const Rele
               << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
-    if (parser.isSet(plano) == parser.isSet(verifica)) {
+    if (int(parser.isSet(plano)) + int(parser.isSet(verifica)) + int(parser.isSet(scripts)) != 1) {
         erro << parser.helpText() << Qt::flush;
         return 2;
     }
     try {
         if (parser.isSet(verifica))
             return Verifica_Instalacao(release, saida);
+        if (parser.isSet(scripts))
+            return Grava_Scripts_Instalacao(saida);
         saida << Texto_Plano(release) << Qt::flush;
     } catch (const Excecao &e) {
         erro << e.Message() << Qt::endl;

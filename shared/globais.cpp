@@ -23,6 +23,7 @@ std::int32_t Versao_Futura = 0;
 bool Existe_Usu_Log = false;
 QString Formato_Data_Curta;
 bool Terminacao_Pedida = false;
+int Codigo_Saida = 0;
 
 QString Contato = QStringLiteral("o suporte técnico da Quelvani");
 
@@ -41,6 +42,7 @@ void Reinicia_Globais()
     Existe_Usu_Log = false;
     Formato_Data_Curta.clear();
     Terminacao_Pedida = false;
+    Codigo_Saida = 0;
 }
 
 void Pede_Terminar()

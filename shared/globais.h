@@ -47,3 +47,8 @@ extern QString Formato_Data_Curta;
 // control is back in the message loop.
 extern bool Terminacao_Pedida;
 void Pede_Terminar();
+
+// The program's exit code once its window has closed: 1 from the start of a run until a
+// run ends in success (version and scripts written when the release validates it), so
+// that a batch file can tell a run that needs the technician.
+extern int Codigo_Saida;

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QVERIFY2(texto.startsWith(inicio) && texto.endsWith(fim), qPrintable(texto));
         // Between them, the database's own message.
         QVERIFY2(texto.mid(inicio.size()).contains(QStringLiteral("etq_pso")), qPrintable(texto));
-        QCOMPARE(programa.Espera_Fim(), 0);
+        // A batch file (or start /wait) tells the failure from a success by the exit code.
+        QCOMPARE(programa.Espera_Fim(), 1);
         QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
     }
 
@@ -138,7 +139,7 @@ private Q_SLOTS:
                                                "18 - RODA PROGRAMA\n\ni = 50\n\n"))
                      && texto.contains(QStringLiteral("etq")),
                  qPrintable(texto));
-        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(programa.Espera_Fim(), 1);
         QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
     }
 
@@ -172,8 +173,9 @@ private Q_SLOTS:
 
     void falhaDoBackupNaExecucaoValidada()
     {
-        // No data folder: the version is stamped, the scripts can't be written, their
-        // dialog is shown and the program ends.
+        // No data folder: the version is stamped and the scripts can't be written. One
+        // report says both, and the program ends with 1. Once the folder is there again,
+        // --scripts writes them for the version stamped.
         BaseTeste &base = BaseTeste::Instancia();
         QDir(raiz.path()).removeRecursively();
         QDir().mkpath(raiz.path());
@@ -185,12 +187,30 @@ private Q_SLOTS:
         const QString texto = programa.Fecha_Dialogo(tituloInformacao);
         QVERIFY2(texto.startsWith(QStringLiteral(
                      "---------------------------\nInformação\n---------------------------\n"
+                     "Atualização sem erros: a versão dos dados 215 foi gravada.\n\n"
                      "BACKUP/RESTORE\n\nNão foi possivel localizar, alterar ou criar este arquivo "
-                     "de Backup/Restore!\n\nParametros\n\n")),
+                     "de Backup/Restore!\n\nParametros\n\n"))
+                     && texto.contains(QStringLiteral("\n\nOs scripts de backup e restauração não foram "
+                                                      "gravados. Corrija a causa e grave-os com "
+                                                      "\"manutencao --scripts\".\n")),
                  qPrintable(texto));
-        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(programa.Espera_Fim(), 1);
+        QVERIFY(!programa.Janela_Visivel(tituloInformacao));
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao215);
         QCOMPARE(arquivosEm(raiz.path()), QStringList());
+
+        QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados"))));
+        QProcess scripts;
+        scripts.setEnvironment(Ambiente_Programa(raiz.path()));
+        scripts.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--scripts")});
+        QVERIFY(scripts.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(scripts.readAllStandardOutput()),
+                 QStringLiteral("Scripts de backup e restauração de Pomarella, versão dos dados 215, "
+                                "gravados em C:\\Quelvani\\Dados\\.\n"));
+        QCOMPARE(scripts.exitCode(), 0);
+        for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i)
+            QCOMPARE(conteudo(raiz.filePath(QStringLiteral("Quelvani/Dados/") + Arquivos_Backup.at(i))),
+                     exemploPomarella.at(i));
     }
 
     void gravacaoDaVersaoFalhaEOutraTentativa()

@@ -128,6 +128,7 @@ private Q_SLOTS:
         QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false}));
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(Codigo_Saida, 0);
         QCOMPARE(base.Sql(Etiquetas_Atuais), esperadas);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), cfg);
         QVERIFY(arquivosEm(instalacao->raiz.path()).isEmpty());
@@ -165,6 +166,8 @@ private Q_SLOTS:
                      + QStringLiteral("\r\n\r\n")
                      + QStringLiteral("Restauração da base de dados necessária\r\n"
                                       "Contate o suporte técnico para instruções"));
+        // The program then ends with 1, which a batch file can tell from success.
+        QCOMPARE(Codigo_Saida, 1);
         QCOMPARE(base.Sql(Etiquetas_Atuais), antes);
     }
 
@@ -355,6 +358,7 @@ private Q_SLOTS:
         QVERIFY(dialogos.Pedidos().isEmpty());
         QVERIFY(arquivosEm(instalacao->raiz.path()).isEmpty());
         QVERIFY(!motor.Em_Execucao());
+        QCOMPARE(Codigo_Saida, 1);
         if (estrago.isEmpty())
             QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B0341"));
     }

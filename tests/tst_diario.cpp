@@ -272,10 +272,18 @@ private Q_SLOTS:
         DialogosGravados dialogos;
         motor.Executa(QStringLiteral("215"));
 
-        QVERIFY(Terminacao_Pedida);
-        QCOMPARE(dialogos.Pedidos().size(), 2);
-        QVERIFY(dialogos.Pedidos().first().texto.startsWith(QStringLiteral("BACKUP/RESTORE\r\n")));
-        QCOMPARE(dialogos.Pedidos().last().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        const QString texto = dialogos.Pedidos().first().texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Atualização sem erros: a versão dos dados 215 foi "
+                                                 "gravada.\r\n\r\nBACKUP/RESTORE\r\n\r\nNão foi "
+                                                 "possivel localizar, alterar ou criar este arquivo de "
+                                                 "Backup/Restore!\r\n\r\n"))
+                     && texto.endsWith(QStringLiteral("\r\n\r\nOs scripts de backup e restauração não "
+                                                      "foram gravados. Corrija a causa e grave-os com "
+                                                      "\"manutencao --scripts\".")),
+                 qPrintable(texto));
+        QCOMPARE(motor.lbl_Avi(), Aviso_Sem_Scripts);
+        QCOMPARE(Codigo_Saida, 1);
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), QStringLiteral("4D3B034E"));
         const QStringList linhas = eventos();
         const qsizetype versao = linhas.indexOf(esperados.constFirst());

@@ -88,7 +88,7 @@ private Q_SLOTS:
             BaseTeste::Instancia().Sql(QStringLiteral("drop table etq_pso"));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
         const QString texto = programa.Executa_Com_F5();
-        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(programa.Espera_Fim(), falha ? 1 : 0);
 
         const DiarioLido diario = Le_Diario(raiz.path());
         QCOMPARE(diario.cabecalho.value(0), QStringLiteral("Diário da atualização da base de dados"));

@@ -1,7 +1,10 @@
 #include "apoio/base_teste.h"
 #include "apoio/dialogos_gravados.h"
 #include "apoio/maquina_teste.h"
+#include "app/execucao_unica.h"
 #include "app/inicio.h"
+#include "app/linha_comando.h"
+#include "apoio/scripts_backup.h"
 #include "data/data_module.h"
 #include "shared/globais.h"
 #include "shared/plataforma.h"
@@ -10,7 +13,10 @@
 
 #include <QtTest>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -177,6 +183,78 @@ private Q_SLOTS:
         QVERIFY(inicio.formulario);
         QCOMPARE(Acesso_Suporte, suporte);
         QCOMPARE(mostrada, !suporte);
+    }
+
+    void scripts_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::addColumn<bool>("suporte");
+        QTest::addColumn<bool>("outraCopia");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida");
+
+        // The installation's data version is what the scripts are written for.
+        QTest::newRow("written for the version stamped")
+            << QStringLiteral("update CFG set VER_DAD = '4D3B034E'") << false << false << 0
+            << QStringLiteral("Scripts de backup e restauração de Pomarella, versão dos dados 215, "
+                              "gravados em C:\\Quelvani\\Dados\\.\n");
+        QTest::newRow("another copy running") << QString() << false << true << 1
+                                              << Msg_Em_Execucao + QStringLiteral("\n");
+        QTest::newRow("support workstation")
+            << QString() << true << false << 1
+            << QStringLiteral("Estação de suporte: os scripts de backup e restauração desta "
+                              "instalação não são gravados aqui.\n");
+        QTest::newRow("data version unreadable")
+            << QStringLiteral("drop table CFG") << false << false << 1
+            << QString(catchAll).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QStringLiteral("\n");
+        QTest::newRow("backup folder outside Windows-1252")
+            << QStringLiteral("update PRM_GER set PST_BKP = 'D:\\Łódź'") << false << false << 1
+            << QStringLiteral("BACKUP/RESTORE\n\nNão foi possivel localizar, alterar ou criar este "
+                              "arquivo de Backup/Restore!\n\n\n\nCaractere inválido em pasta de "
+                              "backup: D:\\Łódź\\Quelvani\\\n\n"
+                              "Os scripts de backup e restauração não foram gravados.\n");
+    }
+
+    // --scripts: the installation's seven files for its data version, or the reason why not,
+    // the old files then left as they were.
+    void scripts()
+    {
+        QFETCH(QString, estrago);
+        QFETCH(bool, suporte);
+        QFETCH(bool, outraCopia);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
+        if (!estrago.isEmpty())
+            BaseTeste::Instancia().Sql(estrago);
+        QTemporaryDir raiz;
+        const QByteArray raizAnterior = qgetenv("QUELVANI_RAIZ");
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz.path()));
+        const auto restaura = qScopeGuard([&] { qputenv("QUELVANI_RAIZ", raizAnterior); });
+        const QString dados = raiz.filePath(QStringLiteral("Quelvani/Dados/"));
+        QVERIFY(QDir().mkpath(dados));
+        for (const QString &nome : Arquivos_Backup) {
+            QFile velho(dados + nome);
+            QVERIFY(velho.open(QIODevice::WriteOnly));
+            velho.write("antigo\r\n");
+        }
+        MaquinaTeste maquina;
+        if (suporte)
+            maquina.Faz_Suporte();
+        std::optional<Execucao_Unica> outra;
+        if (outraCopia)
+            outra.emplace();
+
+        QString texto;
+        QTextStream fluxo(&texto);
+        QCOMPARE(Grava_Scripts_Instalacao(fluxo), codigo);
+        fluxo.flush();
+        QCOMPARE(texto, saida);
+        QVERIFY(!dm);
+        for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i) {
+            QFile arquivo(dados + Arquivos_Backup.at(i));
+            QVERIFY(arquivo.open(QIODevice::ReadOnly));
+            QCOMPARE(arquivo.readAll(), codigo == 0 ? exemploPomarella.at(i) : QByteArray("antigo\r\n"));
+        }
     }
 };
 

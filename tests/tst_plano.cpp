@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         const Saida s = chama({QStringLiteral("--help")});
         QCOMPARE(s.codigo, std::optional<int>(0));
-        for (const char *opcao : {"--help", "--version", "--plano", "--verifica"})
+        for (const char *opcao : {"--help", "--version", "--plano", "--verifica", "--scripts"})
             QVERIFY2(s.texto.contains(QLatin1String(opcao)), qPrintable(s.texto));
     }
 

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY2(texto.startsWith(inicio), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("tel_num_ck"), Qt::CaseInsensitive),
                  qPrintable(texto));
-        QCOMPARE(programa.Espera_Fim(), 0);
+        QCOMPARE(programa.Espera_Fim(), 1);
         QCOMPARE(base.Sql(QStringLiteral("select count(*), max(NUM) from TEL")),
                  QStringLiteral("207|449"));
         // The reports come after the failing phase: none is written.

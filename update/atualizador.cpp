@@ -37,6 +37,14 @@ constexpr Fase fases[Quantidade_Fases] = {
 
 } // namespace
 
+QString Texto_Versao_Sem_Scripts(const QString &versao, const QString &erro)
+{
+    return QStringLiteral("Atualização sem erros: a versão dos dados %1 foi gravada.").arg(versao)
+           + quebra + quebra + Texto_Falha_Backup(erro) + quebra + quebra
+           + QStringLiteral("Os scripts de backup e restauração não foram gravados. Corrija a causa "
+                            "e grave-os com \"manutencao --scripts\".");
+}
+
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
     : QObject(parent), esquema(dm), release_(release), dm_(dm),
       lbl_Emp_(TQuelvaniToStr(Empresa).toUpper())
@@ -170,6 +178,7 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         return;
     emExecucao_ = true;
     const auto fim = qScopeGuard([this] { emExecucao_ = false; });
+    Codigo_Saida = 1;
     abreDiario(textoVersaoFutura);
     const auto fechaDiario = qScopeGuard([] { diario().Fecha(); });
 
@@ -241,7 +250,7 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
         Mensagem(274, quebra + lbl_Atu_ + quebra + quebra + QStringLiteral("i = ") + Num_Err + quebra
                           + quebra + lbl_Avi_);
     } else {
-        QString resultado = QStringLiteral("resultado: sucesso");
+        std::optional<QString> semScripts;
         if (Valida_Versao) {
             // An empty text would store a version no later start-up can read.
             if (textoVersaoFutura.trimmed().isEmpty())
@@ -250,20 +259,25 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
             Executa_Comando(q, Sql_Grava_Versao(textoVersaoFutura));
             diario().Evento(QStringLiteral("versão dos dados gravada: ") + textoVersaoFutura);
             if (!Acesso_Suporte) {
-                // The generator has shown its own dialog and ends the program; the run goes
-                // on to its closing steps, but its journal says what it really left behind.
-                if (const auto erro =
-                        Gera_Backup(Nome_Modulo, textoVersaoFutura, TQuelvaniToStr(Empresa))) {
-                    diario().Evento(QStringLiteral("scripts de backup não gravados: ") + *erro);
-                    resultado = QStringLiteral(
-                        "resultado: versão dos dados gravada, scripts de backup não gravados");
-                }
+                semScripts = Grava_Arquivos_Backup(Nome_Modulo, textoVersaoFutura,
+                                                   TQuelvaniToStr(Empresa));
+                if (semScripts)
+                    diario().Evento(QStringLiteral("scripts de backup não gravados: ") + *semScripts);
             }
         }
         gg_Tot_.setProgress(100);
-        diario().Evento(resultado);
-        Define_lbl_Avi(Aviso_Sem_Erros);
-        Mensagem(270, QString());
+        if (semScripts) {
+            // One report says both: the version is stamped, the scripts are not.
+            diario().Evento(QStringLiteral(
+                "resultado: versão dos dados gravada, scripts de backup não gravados"));
+            Define_lbl_Avi(Aviso_Sem_Scripts);
+            Mensagem(248, Texto_Versao_Sem_Scripts(textoVersaoFutura, *semScripts));
+        } else {
+            diario().Evento(QStringLiteral("resultado: sucesso"));
+            Define_lbl_Avi(Aviso_Sem_Erros);
+            Mensagem(270, QString());
+            Codigo_Saida = 0;
+        }
     }
     Define_lbl_Atu(QString());
 }

@@ -18,6 +18,12 @@ inline const QString Aviso_Em_Andamento = QStringLiteral("Atualização em andam
 inline const QString Aviso_Restauracao =
     QStringLiteral("Restauração da base de dados necessária\r\nContate o suporte técnico para instruções");
 inline const QString Aviso_Sem_Erros = QStringLiteral("Operação finalizada\r\nAtualização sem erros");
+inline const QString Aviso_Sem_Scripts =
+    QStringLiteral("Atualização sem erros\r\nScripts de backup não gravados");
+
+// The final report of a run whose version was stamped but whose backup scripts could not
+// be written (`erro` as the generator gives it).
+QString Texto_Versao_Sem_Scripts(const QString &versao, const QString &erro);
 
 // The update engine: the 22 phases with their common skeleton, and the driver that runs
 // them, reports the outcome and, when the release validates the version, writes it and
