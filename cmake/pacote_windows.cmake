@@ -2,7 +2,7 @@
 # plugins it loads, the compiler's runtime libraries and a note on installing it, in one zip
 # (cpack, or the target "package"). Unzipped into any folder it runs with nothing else.
 
-install(TARGETS manutencao RUNTIME DESTINATION .)
+install(TARGETS manutencao manutencao_console RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
               $<TARGET_FILE:Qt6::Sql> $<TARGET_FILE:Qt6::Network>
         DESTINATION .)

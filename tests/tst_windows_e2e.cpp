@@ -78,7 +78,8 @@ private Q_SLOTS:
                                         QStringLiteral("Qt6Gui.dll"), QStringLiteral("Qt6Network.dll"),
                                         QStringLiteral("Qt6Sql.dll"), QStringLiteral("Qt6Widgets.dll"),
                                         QStringLiteral("libgcc_s_seh-1.dll"), QStringLiteral("libstdc++-6.dll"),
-                                        QStringLiteral("libwinpthread-1.dll"), QStringLiteral("manutencao.exe"),
+                                        QStringLiteral("libwinpthread-1.dll"), QStringLiteral("manutencao.com"),
+                                        QStringLiteral("manutencao.exe"),
                                         QStringLiteral("platforms/qwindows.dll"),
                                         QStringLiteral("sqldrivers/qsqlodbc.dll"),
                                         QStringLiteral("styles/qwindowsvistastyle.dll"),
@@ -163,7 +164,7 @@ private Q_SLOTS:
                                                       "---------------------------\nOK\n"
                                                       "---------------------------")),
                  qPrintable(texto));
-        QCOMPARE(programa->Espera_Fim(), 0);
+        QCOMPARE(programa->Espera_Fim(), 1);
         QCOMPARE(versaoGravada(), versao214);
         QCOMPARE(QDir(dados).entryList(QDir::Files), QStringList());
     }
@@ -389,6 +390,54 @@ private Q_SLOTS:
                  qPrintable(obtida));
         QCOMPARE(r.saida.count("\n"), r.saida.count("\r\n"));
         QCOMPARE(r.erro, erro.toUtf8());
+    }
+
+    void lancadorDeConsole_data()
+    {
+        QTest::addColumn<QStringList>("resto"); // what is typed after "manutencao"
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida"); // a pattern of the whole standard output
+        QTest::addColumn<QString>("erro");
+
+        // The command window goes on only once the program has answered.
+        QTest::newRow("version, then the next command")
+            << QStringList{QStringLiteral("--version"), QStringLiteral("&"), QStringLiteral("echo"),
+                           QStringLiteral("seguinte")}
+            << 0 << QStringLiteral("\\Amanutencao 1\\.0\\.0\r\nseguinte\r\n\\z") << QString();
+        QTest::newRow("check of the installation")
+            << QStringList{QStringLiteral("--verifica")} << 0
+            << QStringLiteral("\\AVerificação da release atual\r\nEmpresa: POMARELLA\r\n"
+                              "Versão dos dados: 214\r\n\r\nFalhas previstas: nenhuma\r\n")
+            << QString();
+        QTest::newRow("unknown option: its exit code and standard error")
+            << QStringList{QStringLiteral("--nada")} << 2 << QStringLiteral("\\A\\z")
+            << QStringLiteral("Opção desconhecida 'nada'.\r\n");
+        // Wine quotes it on the command line the command window reads.
+        QTest::newRow("an argument with blanks reaches the program whole")
+            << QStringList{QStringLiteral("XE e mais")} << 2 << QStringLiteral("\\A\\z")
+            << QStringLiteral("Argumento inesperado: XE e mais\r\n");
+    }
+
+    // Typed in a command window, "manutencao" is manutencao.com (.COM comes before .EXE):
+    // it runs the window program beside it, waits for it, passes its text through and ends
+    // with its exit code.
+    void lancadorDeConsole()
+    {
+        QFETCH(QStringList, resto);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
+        QFETCH(QString, erro);
+        const QString programa =
+            QStringLiteral("C:\\")
+            + QDir(wine->DriveC()).relativeFilePath(wine->Pasta()).replace(QLatin1Char('/'), QLatin1Char('\\'))
+            + QStringLiteral("\\manutencao");
+        const PrefixoWine::Resultado r =
+            wine->Executa(QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), programa} + resto, 120000);
+        const QString obtida = QString::fromUtf8(r.saida);
+        QVERIFY2(QRegularExpression(saida, QRegularExpression::DotMatchesEverythingOption).match(obtida).hasMatch(),
+                 qPrintable(obtida));
+        QCOMPARE(QString::fromUtf8(r.erro), erro);
+        QCOMPARE(r.codigo, codigo);
     }
 
     // The whole plan, as the Linux build prints it.
