@@ -184,6 +184,10 @@ private Q_SLOTS:
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, QStringLiteral("F5"));
+        if (!qEnvironmentVariableIsEmpty("MANUTENCAO_CAPTURA")) {
+            QVERIFY(!programa.Espera_Janela(tituloInformacao).isEmpty());
+            programa.Captura_Tela(qEnvironmentVariable("MANUTENCAO_CAPTURA"));
+        }
         const QString texto = programa.Fecha_Dialogo(tituloInformacao);
         QVERIFY2(texto.startsWith(QStringLiteral(
                      "---------------------------\nInformação\n---------------------------\n"
