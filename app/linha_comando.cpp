@@ -25,6 +25,20 @@ QString simNao(bool valor) { return valor ? QStringLiteral("sim") : QStringLiter
 // A dialog's text on the terminal.
 QString linhas(QString texto) { return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
+// The program's start without a window: support workstation, company and data version. A
+// failure is printed in the words of its dialog, and false returned.
+bool leInstalacao(Tdm &modulo, QTextStream &saida)
+{
+    Verifica_Suporte();
+    try {
+        Le_Empresa_E_Versao(modulo);
+    } catch (...) {
+        saida << linhas(Texto_Erro_Desconhecido()) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Texto_Plano(const Release &release)
@@ -45,14 +59,9 @@ QString Texto_Plano(const Release &release)
 int Verifica_Instalacao(const Release &release, QTextStream &saida)
 {
     // The start-up's checks, reported in the words of its dialogs.
-    Verifica_Suporte();
     Tdm modulo;
-    try {
-        Le_Empresa_E_Versao(modulo);
-    } catch (...) {
-        saida << linhas(Texto_Erro_Desconhecido()) << Qt::endl;
+    if (!leInstalacao(modulo, saida))
         return 1;
-    }
     Testa_Usu_Log = release.chckbx_Tes_Usu_Log;
     Valida_Versao = release.chckbx_Val_Atu_Ver;
     Versao_Futura = release.jvclcedt_Dad_Fut;
@@ -73,19 +82,14 @@ int Grava_Scripts_Instalacao(QTextStream &saida)
         saida << Msg_Em_Execucao << Qt::endl;
         return 1;
     }
-    Verifica_Suporte();
+    Tdm modulo;
+    if (!leInstalacao(modulo, saida))
+        return 1;
     // As after a run: a support workstation never writes the installation's scripts.
     if (Acesso_Suporte) {
         saida << QStringLiteral("Estação de suporte: os scripts de backup e restauração desta "
                                 "instalação não são gravados aqui.")
               << Qt::endl;
-        return 1;
-    }
-    Tdm modulo;
-    try {
-        Le_Empresa_E_Versao(modulo);
-    } catch (...) {
-        saida << linhas(Texto_Erro_Desconhecido()) << Qt::endl;
         return 1;
     }
     // The generator reads the backup folder through the data module.

@@ -29,6 +29,7 @@ int Verifica_Instalacao(const Release &release, QTextStream &saida);
 
 // The option --scripts: once no other copy runs, starting as the program does (support
 // workstation, company, data version), the installation's seven backup and restore files
-// written for its current data version, as a run that stamps it writes them. Reports on
-// `saida` what was written or why nothing was; returns 0 when all seven were written.
+// written for its current data version, as a run that stamps it writes them (never on a
+// support workstation). Reports on `saida` what was written or why nothing was; returns 0
+// when all seven were written.
 int Grava_Scripts_Instalacao(QTextStream &saida);
