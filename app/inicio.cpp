@@ -2,13 +2,13 @@
 
 #include "app/execucao_unica.h"
 #include "data/data_module.h"
-#include "shared/criptografia.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/mensagem.h"
 #include "shared/plataforma.h"
 #include "shared/suporte.h"
+#include "update/versao.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,15 +16,6 @@
 namespace {
 
 const QString quebra = QStringLiteral("\r\n");
-
-std::int32_t versaoDecimal(const QString &texto)
-{
-    bool ok = false;
-    const int versao = texto.toInt(&ok, 10);
-    if (!ok)
-        throw Inteiro_Invalido(texto);
-    return versao;
-}
 
 void relata(Inicio &inicio)
 {
@@ -70,10 +61,7 @@ void Le_Empresa_E_Versao(Tdm &modulo)
     Consulta &q = modulo.fdqry_Funcao;
     Abre_Consulta(q, QStringLiteral("select NME, SGL from FIL where COD = 1"));
     Empresa = StrToTQuelvani(q.FieldByName(QStringLiteral("NME")).AsString());
-
-    Abre_Consulta(q, QStringLiteral("select VER_DAD as VER_DAD_ATU from CFG"));
-    const QString cifrada = q.FieldByName(QStringLiteral("VER_DAD_ATU")).AsString();
-    Versao_Atual = versaoDecimal(Criptografia(QStringLiteral("D"), cifrada, Chave_Versao));
+    Versao_Atual = Le_Versao_Dados(modulo);
 }
 
 Inicio Inicializa(const Fabrica_Formulario &criaFormulario,

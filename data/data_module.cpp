@@ -100,10 +100,13 @@ void Tdm::Garante_Conexao()
     }
     ++aberturas_;
     dialetoPostgres_ = db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
-    if (!dialetoPostgres_)
-        return;
+    QStringList preparos;
+    if (dialetoPostgres_)
+        preparos << Preparacao_Sessao_PostgreSQL();
+    // Every session, in Oracle's words, which the stand-in takes as they are.
+    preparos << QStringLiteral("call DBMS_APPLICATION_INFO.SET_MODULE('%1', null)").arg(Modulo_Programa);
     QSqlQuery q(db);
-    for (const QString &preparo : Preparacao_Sessao_PostgreSQL()) {
+    for (const QString &preparo : std::as_const(preparos)) {
         if (!q.exec(preparo)) {
             const QString texto = Texto_Erro_Banco(q.lastError());
             q = QSqlQuery();

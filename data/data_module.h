@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <functional>
 
+// The module this program's sessions declare on the server (V$SESSION.MODULE): how a copy
+// finds the sessions of other copies.
+inline const QString Modulo_Programa = QStringLiteral("Manutencao");
+
 // Owns the program's one connection to the suite's database and the shared queries. The
 // connection opens on the first query and stays open until the module is destroyed.
 // Autocommit; no transaction is ever opened.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -150,6 +151,7 @@ QString Linha_Diario(const QString &texto)
 void Diario::Abre(const Cabecalho_Diario &c)
 {
     Fecha();
+    const QStringList notas = std::exchange(notas_, {});
     // A second run of the same process in the same second goes on in the same file.
     const bool pastaCriada = Cria_Pasta_Manutencao();
     const QString caminho = Caminho_Local(Pasta_Manutencao + QStringLiteral("Diario ")
@@ -178,6 +180,8 @@ void Diario::Abre(const Cabecalho_Diario &c)
     escreve(QStringLiteral("Computador: ") + c.computador);
     escreve(QStringLiteral("Usuário: ") + c.usuario);
     escreve(QStringLiteral("Início: ") + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    for (const QString &nota : notas)
+        Evento(nota);
 }
 
 void Diario::Fecha()

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Folder of the run journals and of the lock that keeps a second copy from running.
 inline const QString Pasta_Manutencao = QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\");
@@ -53,6 +54,11 @@ public:
     void Fim_Comando(int linhas);
     void Recusa_Comando(const QString &erro);
 
+    // An event that happened before the run's journal exists (what was confirmed before it
+    // started): written after the header of the next journal opened, unless discarded first.
+    void Anota(const QString &texto) { notas_ << texto; }
+    void Descarta_Notas() { notas_.clear(); }
+
     // Any other event (files, the version stamp, the outcome).
     void Evento(const QString &texto) { evento({}, texto, true, relogio_.elapsed()); }
 
@@ -71,6 +77,7 @@ private:
     const QByteArray &contexto();
 
     ArquivoDiario arquivo_;
+    QStringList notas_;
     QString fase_;
     QByteArray prefixoFase_;     // "[<phase>, passo "
     int passo_ = 0;

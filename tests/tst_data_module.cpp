@@ -209,6 +209,23 @@ private Q_SLOTS:
         QVERIFY(q.Vazia());
     }
 
+    // Each session names its module on the server, so that another copy of the program sees
+    // it in V$SESSION; the number it is known by there is its own SYS_CONTEXT SID.
+    void sessaoDeclaraModulo()
+    {
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Funcao;
+        Abre_Consulta(q, QStringLiteral("select PROGRAM, MODULE, STATUS from V$SESSION "
+                                        "where SID = SYS_CONTEXT('USERENV','SID')"));
+        QCOMPARE(q.Quantidade(), 1);
+        QCOMPARE(q.FieldByName(QStringLiteral("MODULE")).AsString(), QStringLiteral("Manutencao"));
+        QCOMPARE(q.FieldByName(QStringLiteral("PROGRAM")).AsString(), QStringLiteral("Manutencao"));
+        QCOMPARE(q.FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("ACTIVE"));
+        Abre_Consulta(q, QStringLiteral("select count(*) as N from V$SESSION where MODULE = 'Manutencao' "
+                                        "and SID <> SYS_CONTEXT('USERENV','SID')"));
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    }
+
     void erroTrazMensagemDoServidor()
     {
         Tdm modulo;

@@ -144,6 +144,7 @@ private Q_SLOTS:
         const QString tst = QStringLiteral("create table tst (cod numeric(5) not null, pso varchar(10), "
                                            "constraint tst_pk primary key (cod)); "
                                            "insert into tst values (1, '12.5'), (2, '7');");
+        const QString contaTmp = QStringLiteral("select count(*) as QTD from TMP");
 
         QTest::newRow("01 key dropped under the old name, created under the new")
             << 1 << 1
@@ -197,6 +198,16 @@ private Q_SLOTS:
                               "alter table TST drop column OLD_CAMPO", criaPK("TST", "COD")})
             << colunas("tst") + "; " + chave("tst") + "; select cod, pso from tst order by cod"
             << "cod numeric(5,0), pso numeric(10,2)\ntst_pk\n1|12.50\n2|7.00" << false;
+        QTest::newRow("04 empty working column left behind is dropped")
+            << 4 << 1 << tst + QStringLiteral(" alter table tst add old_campo varchar(10);")
+            << QStringList{"TST", "PSO", "VARCHAR2", "10", "VARCHAR2", "20", "", ""}
+            << QStringList{campos("TST"), "select count(*) as QTD from TST where OLD_CAMPO is not null",
+                           "alter table TST drop column OLD_CAMPO", "alter table TST add OLD_CAMPO VARCHAR2 (10)",
+                           "update TST set OLD_CAMPO = PSO", "update TST set PSO = null",
+                           "alter table TST modify PSO VARCHAR2 (20)", "update TST set PSO = substr(OLD_CAMPO,1,20)",
+                           campos("TST"), "alter table TST drop column OLD_CAMPO"}
+            << colunas("tst") + "; select cod, pso from tst order by cod"
+            << "cod numeric(5,0), pso character varying(20)\n1|12.5\n2|7" << false;
         QTest::newRow("04 DATE in upper case takes a size and is refused")
             << 4 << 37
             << QStringLiteral("create table tst (cod numeric(5), dat timestamp(0)); insert into tst values (1, '2026-12-25');")
@@ -269,7 +280,7 @@ private Q_SLOTS:
             << 8 << 1
             << tst + QStringLiteral(" create table tmp (z int);")
             << QStringList{"TST", "PSO VARCHAR2 (10), COD NUMBER (5) not null, NOVO NUMBER default 0", "COD, PSO", "COD"}
-            << (QStringList{tabela("TMP"), "drop table TMP purge", constraints("TST")} + excluiPK("TST")
+            << (QStringList{tabela("TMP"), contaTmp, "drop table TMP purge", constraints("TST")} + excluiPK("TST")
                 + QStringList{tabela("TST"), "rename TST to TMP",
                               "create table TST (PSO VARCHAR2 (10), COD NUMBER (5) not null, NOVO NUMBER default 0)",
                               "insert into TST (COD, PSO) select COD, PSO from TMP", tabela("TMP"),
@@ -279,12 +290,13 @@ private Q_SLOTS:
         QTest::newRow("08 missing table: created, then the copy fails")
             << 8 << 1 << QStringLiteral("create table tmp (z int);")
             << QStringList{"NOVA", "COD NUMBER (5)", "COD", "COD"}
-            << QStringList{tabela("TMP"), "drop table TMP purge", constraints("NOVA"), tabela("NOVA"),
+            << QStringList{tabela("TMP"), contaTmp, "drop table TMP purge", constraints("NOVA"), tabela("NOVA"),
                            "create table NOVA (COD NUMBER (5))", "insert into NOVA (COD) select COD from TMP"}
             << colunas("nova") + "; " + chave("nova") << "cod numeric(5,0)\nno key" << true;
         QTest::newRow("08 empty entry drops TMP and fails")
             << 8 << 1 << QStringLiteral("create table tmp (z int);") << QStringList()
-            << QStringList{tabela("TMP"), "drop table TMP purge", constraints(""), tabela(""), "create table  ()"}
+            << QStringList{tabela("TMP"), contaTmp, "drop table TMP purge", constraints(""), tabela(""),
+                           "create table  ()"}
             << "select to_regclass('tmp') is null" << "t" << true;
         QTest::newRow("09 moves its gauge only") << 9 << 1 << QString() << QStringList() << QStringList()
                                                  << "select 1" << "1" << false;
@@ -360,6 +372,64 @@ private Q_SLOTS:
         } else {
             QCOMPARE(dialogos.first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
         }
+    }
+
+    // What an interrupted run left in the working column of phase 04 or the working table of
+    // phase 08 may be the only copy of the data: the pass stops before dropping it, and says
+    // the database must be restored.
+    void trabalhoInterrompidoFica_data()
+    {
+        QTest::addColumn<int>("fase");
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("resultado");
+        QTest::addColumn<QString>("mensagem");
+
+        // Killed once the column was emptied: the values are only in OLD_CAMPO.
+        QTest::newRow("04 values only in the working column")
+            << 4
+            << QStringLiteral("create table tst (cod numeric(5), pso varchar(10), old_campo varchar(10)); "
+                              "insert into tst values (1, null, '12.5'), (2, null, '7'), (3, null, null);")
+            << QStringList{"TST", "PSO", "VARCHAR2", "10", "NUMBER", "10,2", "", ""}
+            << QStringList{campos("TST"), "select count(*) as QTD from TST where OLD_CAMPO is not null"}
+            << "select cod, pso, old_campo from tst order by cod" << "1||12.5\n2||7\n3||"
+            << "O campo de trabalho OLD_CAMPO da tabela TST guarda os valores de uma execução interrompida "
+               "e não foi excluído.\r\nA base de dados deve ser restaurada a partir do backup antes de "
+               "atualizar novamente.";
+        // Killed between the rename and the copy: the rows are only in TMP.
+        QTest::newRow("08 rows only in the working table")
+            << 8 << QStringLiteral("create table tmp (cod numeric(5), pso varchar(10)); insert into tmp values (1, '12.5');")
+            << QStringList{"TST", "COD NUMBER (5), PSO VARCHAR2 (10)", "COD, PSO", "COD"}
+            << QStringList{tabela("TMP"), "select count(*) as QTD from TMP"}
+            << "select * from tmp; select to_regclass('tst') is null" << "1|12.5\nt"
+            << "A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não foi "
+               "excluída.\r\nA base de dados deve ser restaurada a partir do backup antes de atualizar "
+               "novamente.";
+    }
+
+    void trabalhoInterrompidoFica()
+    {
+        QFETCH(int, fase);
+        QFETCH(QString, preparo);
+        QFETCH(QStringList, valores);
+        QFETCH(QStringList, esperadas);
+        QFETCH(QString, consulta);
+        QFETCH(QString, resultado);
+        QFETCH(QString, mensagem);
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Sql(preparo);
+
+        Atualizador motor(Release_Com_Entrada(fase, valores), *modulo);
+        const QList<PedidoDialogo> dialogos = executa(motor);
+
+        QCOMPARE(enviadas, esperadas);
+        QCOMPARE(base.Sql(consulta), resultado);
+        QVERIFY(motor.Erro);
+        QCOMPARE(motor.Num_Err, QStringLiteral("1\r\n\r\n") + mensagem);
+        QCOMPARE(dialogos.size(), 1);
+        QCOMPARE(dialogos.first().texto, relatorio274(fase, motor.Num_Err));
     }
 
     void falhaParaAsFasesSeguintes()

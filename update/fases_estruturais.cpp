@@ -2,6 +2,7 @@
 // and columns.
 
 #include "data/data_module.h"
+#include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/mensagem.h"
 #include "shared/plataforma.h"
@@ -57,9 +58,13 @@ void Atualizador::Altera_Campos()
         const auto *e = Entrada_Do_Passo(release_.altera_campos, passo);
         if (!e)
             return;
-        // The data waits in a working column while the emptied column changes.
-        if (esquema.Existe_Campo(e->Tab, Campo_Antigo))
+        // The data waits in a working column while the emptied column changes. One left
+        // with values by an interrupted run may hold their only copy: it is never dropped.
+        if (esquema.Existe_Campo(e->Tab, Campo_Antigo)) {
+            if (esquema.Tem_Valores(e->Tab, Campo_Antigo))
+                throw Excecao(Texto_Campo_Antigo_Com_Valores(e->Tab));
             esquema.Exclui_Campo(e->Tab, Campo_Antigo);
+        }
         esquema.Executa_SQL(Sql_Adiciona_Campo_Antigo(e->Tab, e->Tip_Ant, e->Tam_Ant));
         esquema.Executa_SQL(Sql_Copia_Para_Campo_Antigo(e->Tab, e->Cpo));
         if (e->Recria_PK && esquema.Existe_Constraint(e->Tab))
@@ -135,9 +140,13 @@ void Atualizador::Reordena_Campos()
         const auto *e = Entrada_Do_Passo(release_.reordena_campos, passo);
         if (!e)
             return;
-        // The table is rebuilt in its new layout from a copy in the working table.
-        if (esquema.Existe_Tabela(Tabela_Temporaria))
+        // The table is rebuilt in its new layout from a copy in the working table. One left
+        // with rows by an interrupted run may hold their only copy: it is never dropped.
+        if (esquema.Existe_Tabela(Tabela_Temporaria)) {
+            if (esquema.Tem_Valores(Tabela_Temporaria))
+                throw Excecao(Texto_Tabela_Temporaria_Com_Linhas());
             esquema.Exclui_Tabela(Tabela_Temporaria);
+        }
         if (esquema.Existe_Constraint(e->Tab))
             esquema.Exclui_PK(e->Tab);
         if (esquema.Existe_Tabela(e->Tab))

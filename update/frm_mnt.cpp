@@ -7,6 +7,7 @@
 #include "shared/quelvani.h"
 #include "shared/tecla_sistema.h"
 #include "update/atualizador.h"
+#include "update/execucao_permitida.h"
 #include "update/gauge_pizza.h"
 #include "update/release.h"
 #include "update/teclas.h"
@@ -109,7 +110,7 @@ bool entradaDoUsuario(const QEvent *evento)
 
 Tfrm_Mnt::Tfrm_Mnt(const Release &release, Tdm &dm, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      release_(release), motor_(std::make_unique<Atualizador>(release, dm))
+      release_(release), dm_(dm), motor_(std::make_unique<Atualizador>(release, dm))
 {
     criaComponentes();
     connect(motor_.get(), &Atualizador::Estado_Mudou, this, &Tfrm_Mnt::mostraMotor);
@@ -261,12 +262,8 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
 {
     if (motor_->Em_Execucao())
         return;
-    if (Erro_Sequencia) {
-        // The database is not at the version this release follows: running it would stamp
-        // changes the database never received. Nothing runs; the form stays to be closed.
-        Mensagem(274, QStringLiteral("\r\n") + Msg_Erro);
+    if (!Execucao_Permitida(dm_, release_))
         return;
-    }
     tmr_Avi->stop();
     lbl_Avi->setVisible(true);
     // The caption stays what the form shows until a phase sets its own; the failure report

@@ -73,5 +73,6 @@ private:
     bool FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
 
     const Release release_;
+    Tdm &dm_;
     std::unique_ptr<Atualizador> motor_;
 };

@@ -4,6 +4,7 @@
 #include "shared/plano.h"
 #include "shared/sql_texto.h"
 #include "update/sql_esquema.h"
+#include "update/sql_fases.h"
 
 bool Operacoes_Esquema::temLinha(const QString &sql, const QString &predicado)
 {
@@ -47,6 +48,19 @@ bool Operacoes_Esquema::Existe_Indice(const QString &tabela)
 bool Operacoes_Esquema::Existe_Sequencia(const QString &sequencia)
 {
     return temLinha(Sql_Existe_Sequencia(sequencia), QStringLiteral("a sequência ") + sequencia);
+}
+
+bool Operacoes_Esquema::Tem_Valores(const QString &tabela, const QString &campo)
+{
+    const QString sql = Sql_Conta_Valores(tabela, campo);
+    if (Plano *plano = Plano_Ativo())
+        return plano->Condicao(campo.isEmpty() ? QStringLiteral("alguma linha na tabela ") + tabela
+                                               : QStringLiteral("algum valor no campo %1 da tabela %2")
+                                                     .arg(campo, tabela),
+                               sql);
+    Consulta &q = dm_.fdqry_Funcao;
+    Abre_Consulta(q, sql);
+    return q.FieldByName(QStringLiteral("QTD")).AsInteger() > 0;
 }
 
 void Operacoes_Esquema::Cria_Tabela(const QString &tabela, const QString &definicoes)

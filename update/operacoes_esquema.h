@@ -19,6 +19,9 @@ public:
     bool Existe_Constraint(const QString &tabela);
     bool Existe_Indice(const QString &tabela);
     bool Existe_Sequencia(const QString &sequencia);
+    // Whether any row of the table holds a value in the column (any row at all when `campo`
+    // is empty).
+    bool Tem_Valores(const QString &tabela, const QString &campo = {});
 
     void Cria_Tabela(const QString &tabela, const QString &definicoes);
     void Exclui_Tabela(const QString &tabela);

@@ -58,6 +58,30 @@ QString Sql_Copia_Do_Campo_Antigo(const QString &tabela, const QString &campo,
            + Campo_Antigo + QStringLiteral(",1,") + comprimento + QLatin1Char(')');
 }
 
+QString Sql_Conta_Valores(const QString &tabela, const QString &campo)
+{
+    QString sql = QStringLiteral("select count(*) as QTD from ") + tabela;
+    if (!campo.isEmpty())
+        sql += QStringLiteral(" where ") + campo + QStringLiteral(" is not null");
+    return sql;
+}
+
+QString Texto_Campo_Antigo_Com_Valores(const QString &tabela)
+{
+    return QStringLiteral("O campo de trabalho %1 da tabela %2 guarda os valores de uma execução "
+                          "interrompida e não foi excluído.\r\nA base de dados deve ser restaurada "
+                          "a partir do backup antes de atualizar novamente.")
+        .arg(Campo_Antigo, tabela);
+}
+
+QString Texto_Tabela_Temporaria_Com_Linhas()
+{
+    return QStringLiteral("A tabela de trabalho %1 guarda as linhas de uma execução interrompida e "
+                          "não foi excluída.\r\nA base de dados deve ser restaurada a partir do "
+                          "backup antes de atualizar novamente.")
+        .arg(Tabela_Temporaria);
+}
+
 QString Sql_Maximo_Campo(const QString &tabela, const QString &campo)
 {
     return QStringLiteral("select max(") + campo + QStringLiteral(") as ") + campo

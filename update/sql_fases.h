@@ -10,6 +10,13 @@
 inline const QString Campo_Antigo = QStringLiteral("OLD_CAMPO");
 inline const QString Tabela_Temporaria = QStringLiteral("TMP");
 
+// Working data an interrupted run left behind: how many rows hold a value in the column
+// (every row of the table when `campo` is empty), and why the pass stops instead of
+// dropping it.
+QString Sql_Conta_Valores(const QString &tabela, const QString &campo = {});
+QString Texto_Campo_Antigo_Com_Valores(const QString &tabela);
+QString Texto_Tabela_Temporaria_Com_Linhas();
+
 // Phase 04.
 QString Sql_Adiciona_Campo_Antigo(const QString &tabela, const QString &tipoAntigo,
                                   const QString &tamanhoAntigo);

@@ -1,8 +1,23 @@
 #include "update/versao.h"
 
+#include "data/data_module.h"
 #include "shared/criptografia.h"
+#include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/sql_texto.h"
+
+qint32 Le_Versao_Dados(Tdm &dm)
+{
+    Consulta &q = dm.fdqry_Funcao;
+    Abre_Consulta(q, QStringLiteral("select VER_DAD as VER_DAD_ATU from CFG"));
+    const QString texto = Criptografia(QStringLiteral("D"), q.FieldByName(QStringLiteral("VER_DAD_ATU")).AsString(),
+                                       Chave_Versao);
+    bool ok = false;
+    const int versao = texto.toInt(&ok, 10);
+    if (!ok)
+        throw Inteiro_Invalido(texto);
+    return versao;
+}
 
 bool Verifica_Sequencia_Versao(const Release &release)
 {

@@ -1,0 +1,154 @@
+#include "shared/execucao_interrompida.h"
+
+#include "shared/diario.h"
+#include "shared/plataforma.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const QString Resultado = QStringLiteral("resultado: ");
+const QString Marca_Interrompida =
+    QStringLiteral("resultado: interrompida (a execução terminou sem registrar seu resultado)");
+const QString Confirmacao = QStringLiteral("interrupção confirmada por ");
+
+// A statement longer than this is cut in the dialog; the journal has it whole.
+constexpr qsizetype Tamanho_Comando_Dialogo = 500;
+
+QString diarioMaisRecente()
+{
+    // The names carry the start time, so the last in name order is the newest run.
+    const QDir pasta(Caminho_Local(Pasta_Manutencao));
+    const QStringList nomes = pasta.entryList({QStringLiteral("Diario *.txt")}, QDir::Files, QDir::Name);
+    return nomes.isEmpty() ? QString() : pasta.filePath(nomes.constLast());
+}
+
+// A journal line's text as it was before Linha_Diario.
+QString textoOriginal(QStringView linha)
+{
+    QString texto;
+    texto.reserve(linha.size());
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (c != u'\\' || i + 1 == linha.size()) {
+            texto += c;
+            continue;
+        }
+        const QChar seguinte = linha.at(++i);
+        texto += seguinte == u'r' ? QChar(u'\r') : seguinte == u'n' ? QChar(u'\n') : seguinte;
+    }
+    return texto;
+}
+
+// What a journal says of its run.
+struct Leitura {
+    Execucao_Interrompida execucao;
+    QString resultado; // the last outcome line (empty: none)
+    bool confirmada = false;
+    bool terminaLinha = true; // its last byte ends a line
+};
+
+std::optional<Leitura> le(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = arquivo.readAll();
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    static const QRegularExpression hora(
+        QStringLiteral("^(?:\\d{4}-\\d\\d-\\d\\d )?\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (?:\\[(.*), passo (\\d+)\\] )?"));
+    static const QRegularExpression fase(QStringLiteral("^início da fase (.*) \\(máximo \\d+\\)$"));
+    Leitura leitura;
+    leitura.execucao.diario = caminho;
+    leitura.terminaLinha = bytes.isEmpty() || bytes.endsWith('\n');
+    const QStringList linhas = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &linha : linhas) {
+        const QRegularExpressionMatch m = hora.match(linha);
+        if (!m.hasMatch()) {
+            if (linha.startsWith(QStringLiteral("Início: ")))
+                leitura.execucao.inicio = linha.mid(8);
+            continue;
+        }
+        const QStringView evento = QStringView(linha).mid(m.capturedLength());
+        Execucao_Interrompida &e = leitura.execucao;
+        if (m.hasCaptured(1)) {
+            e.fase = textoOriginal(m.capturedView(1));
+            e.passo = m.capturedView(2).toInt();
+        }
+        if (evento.startsWith(QLatin1String("comando: ")))
+            e.comando = textoOriginal(evento.mid(9));
+        else if (evento.startsWith(Resultado))
+            leitura.resultado = evento.toString();
+        else if (evento.startsWith(Confirmacao))
+            leitura.confirmada = true;
+        else if (const auto f = fase.match(evento); f.hasMatch()) {
+            e.fase = textoOriginal(f.capturedView(1));
+            e.passo = 0;
+        }
+    }
+    return leitura;
+}
+
+void acrescenta(const QString &caminho, const QString &evento, bool terminaLinha)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QByteArray linha = terminaLinha ? QByteArray() : QByteArrayLiteral("\r\n");
+    linha += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")).toUtf8();
+    linha += Linha_Diario(evento).toUtf8() + "\r\n";
+    arquivo.write(linha);
+}
+
+} // namespace
+
+void Marca_Execucao_Interrompida()
+{
+    const QString caminho = diarioMaisRecente();
+    if (caminho.isEmpty())
+        return;
+    const auto leitura = le(caminho);
+    if (leitura && leitura->resultado.isEmpty())
+        acrescenta(caminho, Marca_Interrompida, leitura->terminaLinha);
+}
+
+std::optional<Execucao_Interrompida> Execucao_Interrompida_Pendente()
+{
+    const QString caminho = diarioMaisRecente();
+    if (caminho.isEmpty())
+        return std::nullopt;
+    const auto leitura = le(caminho);
+    if (!leitura || leitura->resultado != Marca_Interrompida || leitura->confirmada)
+        return std::nullopt;
+    return leitura->execucao;
+}
+
+void Confirma_Execucao_Interrompida(const Execucao_Interrompida &execucao, const QString &usuario)
+{
+    const auto leitura = le(execucao.diario);
+    acrescenta(execucao.diario, Confirmacao + usuario, !leitura || leitura->terminaLinha);
+}
+
+QString Texto_Execucao_Interrompida(const Execucao_Interrompida &e)
+{
+    const QDateTime inicio = QDateTime::fromString(e.inicio, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString comando = e.comando;
+    if (comando.size() > Tamanho_Comando_Dialogo)
+        comando = comando.left(Tamanho_Comando_Dialogo) + QStringLiteral("…");
+    const QString quebra = QStringLiteral("\r\n");
+    return QStringLiteral("EXECUÇÃO INTERROMPIDA") + quebra + quebra + QStringLiteral("A atualização iniciada em ")
+           + (inicio.isValid() ? inicio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : e.inicio)
+           + QStringLiteral(" foi interrompida: terminou sem registrar seu resultado.") + quebra + quebra
+           + QStringLiteral("Fase: ")
+           + (e.fase.isEmpty() ? QStringLiteral("nenhuma (antes da primeira fase)")
+                               : e.passo > 0 ? QStringLiteral("%1, passo %2").arg(e.fase).arg(e.passo) : e.fase)
+           + quebra + QStringLiteral("Último comando enviado:")
+           + (comando.isEmpty() ? QStringLiteral(" nenhum") : quebra + comando) + quebra + quebra
+           + QStringLiteral("A base de dados deve ser restaurada a partir do backup antes de atualizar "
+                            "novamente.")
+           + quebra + quebra + QStringLiteral("Deseja continuar mesmo assim?");
+}
