@@ -38,13 +38,12 @@ bool espera(const std::function<bool()> &condicao, int milissegundos = 120000)
 
 QString sql(const QString &consulta) { return BaseTeste::Instancia().Sql(consulta); }
 
-// Sessions of the program (or of psql) that wait on a lock another session holds.
-int bloqueadas(const QString &programa)
+// Whether the session `sid` waits on a lock that `dona` holds (any other session: 0).
+bool bloqueada(const QString &condicao, int dona = 0)
 {
-    return sql(QStringLiteral("select count(*) from v$session where program = '%1' "
-                              "and blocking_session is not null")
-                   .arg(programa))
-        .toInt();
+    return sql(QStringLiteral("select count(*) from v$session where %1 and blocking_session %2")
+                   .arg(condicao, dona ? QStringLiteral("= %1").arg(dona) : QStringLiteral("is not null")))
+           == u"1";
 }
 
 // The journals of the runs, oldest first, as their lines.
@@ -58,23 +57,27 @@ QList<QStringList> diarios(const QString &raiz)
         QByteArray texto = arquivo.readAll();
         while (texto.endsWith('\0'))
             texto.chop(1);
+        // A line being written is not read yet.
+        texto.truncate(texto.lastIndexOf("\r\n") + 2);
         todos << QString::fromUtf8(texto).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     return todos;
 }
 
-// The run sent `comando` last, it has not come back, and its session waits on a lock.
-bool esperaNoComando(const QString &raiz, const QString &comando)
+// The statement the run sent last, when it has not come back and the run's session waits
+// on a lock the session `dona` holds; empty otherwise.
+QString comandoBloqueado(const QString &raiz, int dona)
 {
     const QList<QStringList> todos = diarios(raiz);
-    if (todos.size() != 1)
-        return false;
+    if (todos.size() != 1 || !bloqueada(QStringLiteral("module = 'Manutencao'"), dona))
+        return {};
     const QStringList &linhasDiario = todos.first();
     qsizetype i = linhasDiario.size() - 1;
     while (i >= 0 && linhasDiario.at(i).contains(QStringLiteral("] servidor recebe: ")))
         --i;
-    return i >= 0 && linhasDiario.at(i).endsWith(QStringLiteral("] comando: ") + comando)
-           && bloqueadas(QStringLiteral("Manutencao")) == 1;
+    const QString marca = QStringLiteral("] comando: ");
+    const qsizetype onde = i < 0 ? -1 : linhasDiario.at(i).indexOf(marca);
+    return onde < 0 ? QString() : linhasDiario.at(i).mid(onde + marca.size());
 }
 
 } // namespace
@@ -86,28 +89,35 @@ class TesteInterrupcao : public QObject
     QTemporaryDir raiz;
 
     // The run of `executavel` waits on a row of `tabela` (key `chave` = 1) held by a client,
-    // and the client takes the row again each time the run gets past it, so that the run
-    // stops in turn at each of `comandos`; it is killed at the last one. The two clients
-    // take turns: each asks for the row while the other holds it or while the run waits for
-    // it, so the row goes to the next in line the moment it is let go.
+    // and a client takes the row again each time the run gets past it, until the run waits
+    // at one of `alvos`; it is killed there, in `comando`. The two clients take turns: the next asks for the row
+    // while the run waits for it, so the row goes to the next in line the moment it is let
+    // go. `dona` is the client that holds the row in the end.
     void mataNoComando(const QString &executavel, const QString &tabela, const QString &chave,
-                       const QStringList &comandos, SessaoPsql (&clientes)[2])
+                       const QStringList &alvos, SessaoPsql (&clientes)[2], int &dona, QString &comando)
     {
-        QVERIFY(clientes[0].Executa(trava.arg(tabela, chave)));
+        dona = 0;
+        QVERIFY(clientes[dona].Executa(trava.arg(tabela, chave)));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), executavel);
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
         programa.Tecla(janela, QStringLiteral("F5"));
-        for (qsizetype i = 0; i < comandos.size(); ++i) {
-            QVERIFY2(espera([&] { return esperaNoComando(raiz.path(), comandos.at(i)); }),
-                     qPrintable(diarios(raiz.path()).value(0).join(QLatin1Char('\n'))));
-            if (i + 1 == comandos.size())
+        for (;;) {
+            if (!espera([&] { return !(comando = comandoBloqueado(raiz.path(), clientes[dona].Pid())).isEmpty(); })) {
+                qWarning("%s", qPrintable(diarios(raiz.path()).value(0).mid(12).join(QLatin1Char('\n'))));
+                qWarning("%s", qPrintable(sql(QStringLiteral("select sid, program, status, blocking_session, "
+                                                             "sql_exec_start from v$session"))));
+                qWarning("holder %d; %s / %s", clientes[dona].Pid(), qPrintable(clientes[0].Saida()),
+                         qPrintable(clientes[1].Saida()));
+                QFAIL("the run does not wait on the row");
+            }
+            if (alvos.contains(comando))
                 break;
-            SessaoPsql &dona = clientes[i % 2];
-            SessaoPsql &proxima = clientes[(i + 1) % 2];
-            proxima.Envia(trava.arg(tabela, chave));
-            QVERIFY(espera([] { return bloqueadas(QStringLiteral("psql")) == 1; }));
-            QVERIFY(dona.Executa(QStringLiteral("commit;")));
+            const int proxima = 1 - dona;
+            clientes[proxima].Envia(trava.arg(tabela, chave));
+            QVERIFY(espera([&] { return bloqueada(QStringLiteral("sid = %1").arg(clientes[proxima].Pid())); }));
+            QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
+            dona = proxima;
         }
         // The technician ends the tool that seems frozen; the server goes on waiting.
     }
@@ -201,17 +211,20 @@ private Q_SLOTS:
                            "create table pes_original as select * from pes;")
                 .arg(linhas));
         SessaoPsql clientes[2];
+        int dona = 0;
+        QString comando;
+        // Once the column was emptied, or while its type changes: its values are only in
+        // OLD_CAMPO.
         mataNoComando(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("pes"), QStringLiteral("cod"),
-                      {QStringLiteral("alter table PES add OLD_CAMPO VARCHAR2 (10)"),
-                       QStringLiteral("update PES set OLD_CAMPO = PSO"), QStringLiteral("update PES set PSO = null")},
-                      clientes);
+                      {QStringLiteral("update PES set PSO = null"), QStringLiteral("alter table PES modify PSO NUMBER (10,2)")},
+                      clientes, dona, comando);
         if (QTest::currentTestFailed())
             return;
         segundaCopiaRecusada(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA));
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(clientes[0].Executa(QStringLiteral("commit;")));
-        novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("04 - ALTERA CAMPO, passo 1"), QStringLiteral("update PES set PSO = null"),
+        QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
+        novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("04 - ALTERA CAMPO, passo 1"), comando,
                      QStringLiteral("O campo de trabalho OLD_CAMPO da tabela PES guarda os valores de uma execução "
                                     "interrompida e não foi excluído."));
         // Every value is still there.
@@ -223,22 +236,23 @@ private Q_SLOTS:
     // Killed while the rename to TMP waits: the rows are only in TMP, which the next run keeps.
     void morteNaFase08()
     {
-        sql(QStringLiteral("create table reo (dsc varchar(30), num numeric(9) not null, "
-                           "constraint reo_pk primary key (num)); "
+        // No key: the rename is the first statement that waits on the row.
+        sql(QStringLiteral("create table reo (dsc varchar(30), num numeric(9)); "
                            "insert into reo select 'caixa ' || g, g from generate_series(1, %1) g; "
                            "create table reo_original as select * from reo;")
                 .arg(linhas));
         SessaoPsql clientes[2];
+        int dona = 0;
+        QString comando;
         mataNoComando(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("reo"), QStringLiteral("num"),
-                      {QStringLiteral("alter table REO drop constraint REO_PK "), QStringLiteral("rename REO to TMP")},
-                      clientes);
+                      {QStringLiteral("rename REO to TMP")}, clientes, dona, comando);
         if (QTest::currentTestFailed())
             return;
         segundaCopiaRecusada(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA));
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(clientes[1].Executa(QStringLiteral("commit;")));
-        novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1"), QStringLiteral("rename REO to TMP"),
+        QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
+        novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1"), comando,
                      QStringLiteral("A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não "
                                     "foi excluída."));
         QCOMPARE(sql(QStringLiteral("select count(*) from tmp t join reo_original o using (num) where t.dsc = o.dsc")),

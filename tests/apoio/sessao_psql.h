@@ -25,6 +25,8 @@ public:
                          QString::number(base.Porta()), QStringLiteral("-U"), QStringLiteral("TARNELO"),
                          QStringLiteral("-d"), base.Banco(), QStringLiteral("-qAtX")});
         processo_.waitForStarted();
+        if (Executa(QStringLiteral("select pg_backend_pid();")))
+            pid_ = saida_.section(QLatin1Char('\n'), 0, 0).toInt();
     }
     ~SessaoPsql()
     {
@@ -37,7 +39,11 @@ public:
     SessaoPsql &operator=(const SessaoPsql &) = delete;
 
     // Sends the statements without waiting for them (they may wait on a lock).
-    void Envia(const QString &sql) { processo_.write(sql.toUtf8() + "\n"); }
+    void Envia(const QString &sql)
+    {
+        processo_.write(sql.toUtf8() + "\n");
+        processo_.waitForBytesWritten(5000);
+    }
     // Sends them and waits until they are done: true when they were within the time.
     bool Executa(const QString &sql, int milissegundos = 60000)
     {
@@ -51,6 +57,8 @@ public:
         }
         return saida_.contains(marca);
     }
+    // The session's number on the server (V$SESSION's SID on the stand-in).
+    int Pid() const { return pid_; }
     // What psql wrote so far (errors included).
     QString Saida()
     {
@@ -62,4 +70,5 @@ private:
     QProcess processo_;
     QString saida_;
     int marcas_ = 0;
+    int pid_ = 0;
 };

@@ -11,7 +11,8 @@ const Release &Release_Atual()
         r.fases[4 - 1] = true;
         r.altera_campos = {{.passo = 1, .Tab = QStringLiteral("PES"), .Cpo = QStringLiteral("PSO"),
                             .Tip_Ant = QStringLiteral("VARCHAR2"), .Tam_Ant = QStringLiteral("10"),
-                            .Tip_Nov = QStringLiteral("NUMBER"), .Tam_Nov = QStringLiteral("10,2")}};
+                            .Tip_Nov = QStringLiteral("NUMBER"), .Tam_Nov = QStringLiteral("10,2"),
+                            .Cpo_Chv = QStringLiteral("COD"), .Recria_PK = false}};
         return r;
     }();
     return release;
