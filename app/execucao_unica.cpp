@@ -22,8 +22,8 @@ Execucao_Unica::Execucao_Unica() : trava_(arquivoTrava())
     if (trava_.Situacao() == Trava_Arquivo::Estado::Obtida) {
         Apara_Diarios_Interrompidos();
         Marca_Execucao_Interrompida();
-    }
-    else if (trava_.Situacao() == Trava_Arquivo::Estado::Falhou)
+    } else if (trava_.Situacao() == Trava_Arquivo::Estado::Falhou) {
         Escreve_Erro(QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): %2\n")
                          .arg(Caminho_Local(Arquivo_Trava), trava_.Falha()));
+    }
 }

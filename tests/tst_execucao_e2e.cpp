@@ -131,8 +131,9 @@ private Q_SLOTS:
     }
 
     // Killed while the server works on a long statement: the journal ends with that
-    // statement's start (the next start trims the room left after it), and the next start
-    // takes over the lock the dead process left, even emptied as a full disk would leave it.
+    // statement's start (the next start trims the room left after it and marks the run as
+    // interrupted), and the next start takes over the lock the dead process left, even
+    // emptied as a full disk would leave it.
     void morteNoMeioDeUmComando()
     {
         const QString lock = raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock"));
@@ -165,9 +166,11 @@ private Q_SLOTS:
         const QString janela = seguinte.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(seguinte.Saida()));
         QVERIFY(!seguinte.Janela_Visivel(tituloInformacao));
-        // ...until the next start, holding the lock, cuts it off.
+        // ...until the next start, holding the lock, cuts it off, and gives the run its outcome.
         const DiarioLido aparado = Le_Diario(raiz.path());
-        QCOMPARE(aparado.eventos, ateAMorte);
+        QCOMPARE(aparado.eventos,
+                 ateAMorte + QStringList{QStringLiteral("resultado: interrompida (a execução terminou sem registrar "
+                                                        "seu resultado)")});
         QCOMPARE(aparado.reserva, 0);
         seguinte.Tecla(janela, QStringLiteral("Escape"));
         QCOMPARE(seguinte.Espera_Fim(), 0);

@@ -396,7 +396,7 @@ private Q_SLOTS:
             << QStringList{campos("TST"), "select count(*) as QTD from TST where OLD_CAMPO is not null"}
             << "select cod, pso, old_campo from tst order by cod" << "1||12.5\n2||7\n3||"
             << "O campo de trabalho OLD_CAMPO da tabela TST guarda os valores de uma execução interrompida "
-               "e não foi excluído.\r\nA base de dados deve ser restaurada a partir do backup antes de "
+               "e não foi excluído: a base de dados deve ser restaurada a partir do backup antes de "
                "atualizar novamente.";
         // Killed between the rename and the copy: the rows are only in TMP.
         QTest::newRow("08 rows only in the working table")
@@ -405,7 +405,7 @@ private Q_SLOTS:
             << QStringList{tabela("TMP"), "select count(*) as QTD from TMP"}
             << "select * from tmp; select to_regclass('tst') is null" << "1|12.5\nt"
             << "A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não foi "
-               "excluída.\r\nA base de dados deve ser restaurada a partir do backup antes de atualizar "
+               "excluída: a base de dados deve ser restaurada a partir do backup antes de atualizar "
                "novamente.";
     }
 

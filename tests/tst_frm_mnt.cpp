@@ -10,10 +10,12 @@
 #include "shared/suporte.h"
 #include "shared/tecla_sistema.h"
 #include "update/atualizador.h"
+#include "update/execucao_permitida.h"
 #include "update/frm_mnt.h"
 #include "update/gauge_pizza.h"
 #include "update/release.h"
 #include "update/teclas.h"
+#include "update/versao.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -190,7 +192,13 @@ class TesteFrmMnt : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        // XE leads to the test's own database before any connection is opened: Executar
+        // asks the server for other copies' sessions first.
+        BaseTeste::Instancia().Recria();
+    }
 
     void init()
     {
@@ -437,12 +445,14 @@ private Q_SLOTS:
         QVERIFY(form.grpbx_Ver->isHidden());
 
         DialogosGravados dialogos;
+        QStringList enviadas;
+        modulo->Ao_Enviar = [&enviadas](const QString &sql) { enviadas << sql; };
         form.btbtn_Executar->click();
-        // A version write would have needed the database (and a future version): none
-        // was tried, the run ended in success.
+        // A version write would have needed a future version: none was tried (only the
+        // sessions of other copies were asked for), the run ended in success.
         QCOMPARE(dialogos.Pedidos().size(), 1);
         QCOMPARE(dialogos.Pedidos().first().texto, textoSucesso);
-        QVERIFY(!modulo->Conectado());
+        QCOMPARE(enviadas, QStringList{Sql_Sessoes_Do_Programa()});
         QVERIFY(!form.isVisible());
     }
 
@@ -853,6 +863,8 @@ private Q_SLOTS:
         QList<Vista> vistas;
         connect(&form.Motor(), &Atualizador::Estado_Mudou, this, [&] { vistas << vistaDe(form); });
         DialogosComVista dialogos(form);
+        QStringList enviadas;
+        modulo->Ao_Enviar = [&enviadas](const QString &sql) { enviadas << sql; };
         QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
 
         // The run starts: the warning says so, the caption is still the form's.
@@ -882,7 +894,8 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QVERIFY(!form.Fechou_Tela);
         QVERIFY(!form.Motor().Erro);
-        QVERIFY(!modulo->Conectado());
+        // Only the sessions of other copies were asked for, before the run.
+        QCOMPARE(enviadas, QStringList{Sql_Sessoes_Do_Programa()});
         QCOMPARE(maquina->bloqueios, suporte ? QList<bool>{false} : QList<bool>({true, false}));
     }
 
@@ -986,6 +999,8 @@ private Q_SLOTS:
         // The database is two versions behind: Executar runs nothing and shows why; the
         // form stays for the technician to close.
         QFETCH(int, gatilho);
+        BaseTeste::Instancia().Sql(Sql_Grava_Versao(QStringLiteral("213")));
+        const auto restaura = qScopeGuard([] { BaseTeste::Instancia().Sql(Sql_Grava_Versao(QStringLiteral("214"))); });
         Versao_Atual = 213;
         Tfrm_Mnt form(releaseValidando(), *modulo);
         QVERIFY(mostraAtiva(form));
@@ -994,6 +1009,8 @@ private Q_SLOTS:
         QVERIFY(motivo.endsWith(QStringLiteral("Rode a Atualização 214")));
 
         DialogosComVista dialogos(form);
+        QStringList enviadas;
+        modulo->Ao_Enviar = [&enviadas](const QString &sql) { enviadas << sql; };
         if (gatilho == 0)
             QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
         else
@@ -1005,7 +1022,8 @@ private Q_SLOTS:
         QVERIFY(form.tmr_Avi->isActive());
         QCOMPARE(form.Motor().gg_Tot().Progress(), 0);
         QVERIFY(maquina->bloqueios.isEmpty());
-        QVERIFY(!modulo->Conectado());
+        // The version was read again, and nothing else was sent.
+        QCOMPARE(enviadas, QStringList{QStringLiteral("select VER_DAD as VER_DAD_ATU from CFG")});
         // The labels keep their design texts.
         QCOMPARE(form.lbl_Emp->text(), QStringLiteral("E M P R E S A"));
         QCOMPARE(form.lbl_Atu->text(), QStringLiteral("ATUALIZAÇÃO"));

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -64,20 +65,30 @@ QList<QStringList> diarios(const QString &raiz)
     return todos;
 }
 
-// The statement the run sent last, when it has not come back and the run's session waits
-// on a lock the session `dona` holds; empty otherwise.
-QString comandoBloqueado(const QString &raiz, int dona)
+// The statement the run sent last, from its journal (empty when none).
+QString ultimoComando(const QString &raiz)
 {
     const QList<QStringList> todos = diarios(raiz);
-    if (todos.size() != 1 || !bloqueada(QStringLiteral("module = 'Manutencao'"), dona))
+    if (todos.size() != 1)
         return {};
-    const QStringList &linhasDiario = todos.first();
+    const QString marca = QStringLiteral("] comando: ");
+    for (qsizetype i = todos.first().size() - 1; i >= 0; --i)
+        if (const qsizetype onde = todos.first().at(i).indexOf(marca); onde >= 0)
+            return todos.first().at(i).mid(onde + marca.size());
+    return {};
+}
+
+// That statement, when it has not come back and the run's session waits on a lock the
+// session `dona` holds; empty otherwise.
+QString comandoBloqueado(const QString &raiz, int dona)
+{
+    if (!bloqueada(QStringLiteral("module = 'Manutencao'"), dona))
+        return {};
+    const QStringList linhasDiario = diarios(raiz).value(0);
     qsizetype i = linhasDiario.size() - 1;
     while (i >= 0 && linhasDiario.at(i).contains(QStringLiteral("] servidor recebe: ")))
         --i;
-    const QString marca = QStringLiteral("] comando: ");
-    const qsizetype onde = i < 0 ? -1 : linhasDiario.at(i).indexOf(marca);
-    return onde < 0 ? QString() : linhasDiario.at(i).mid(onde + marca.size());
+    return i >= 0 && linhasDiario.at(i).contains(QStringLiteral("] comando: ")) ? ultimoComando(raiz) : QString();
 }
 
 } // namespace
@@ -98,10 +109,10 @@ class TesteInterrupcao : public QObject
     {
         dona = 0;
         QVERIFY(clientes[dona].Executa(trava.arg(tabela, chave)));
-        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), executavel);
-        const QString janela = programa.Espera_Janela(tituloForm);
-        QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
-        programa.Tecla(janela, QStringLiteral("F5"));
+        auto programa = std::make_unique<ProgramaEmTeste>(Ambiente_Programa(raiz.path()), executavel);
+        const QString janela = programa->Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(programa->Saida()));
+        programa->Tecla(janela, QStringLiteral("F5"));
         for (;;) {
             if (!espera([&] { return !(comando = comandoBloqueado(raiz.path(), clientes[dona].Pid())).isEmpty(); })) {
                 qWarning("%s", qPrintable(diarios(raiz.path()).value(0).mid(12).join(QLatin1Char('\n'))));
@@ -120,6 +131,9 @@ class TesteInterrupcao : public QObject
             dona = proxima;
         }
         // The technician ends the tool that seems frozen; the server goes on waiting.
+        programa.reset();
+        comando = ultimoComando(raiz.path());
+        QVERIFY2(alvos.contains(comando), qPrintable(comando));
     }
 
     // The server still works on the killed run's statement: a new copy refuses to run.
@@ -162,6 +176,8 @@ class TesteInterrupcao : public QObject
         programa.Tecla(janela, QStringLiteral("F5"));
         const QString caixa = programa.Espera_Janela(tituloConfirmacao);
         QVERIFY2(!caixa.isEmpty(), qPrintable(programa.Saida()));
+        if (!qEnvironmentVariableIsEmpty("MANUTENCAO_CAPTURA"))
+            programa.Captura_Tela(qEnvironmentVariable("MANUTENCAO_CAPTURA"));
         const QString pergunta = programa.Copia_Dialogo(caixa);
         const QString quando =
             QDateTime::fromString(inicio, QStringLiteral("yyyy-MM-dd hh:mm:ss")).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -226,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
         novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("04 - ALTERA CAMPO, passo 1"), comando,
                      QStringLiteral("O campo de trabalho OLD_CAMPO da tabela PES guarda os valores de uma execução "
-                                    "interrompida e não foi excluído."));
+                                    "interrompida e não foi excluído"));
         // Every value is still there.
         QCOMPARE(sql(QStringLiteral("select count(*) from pes p join pes_original o using (cod) "
                                     "where p.old_campo = o.pso and p.pso is null")),
@@ -254,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
         novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1"), comando,
                      QStringLiteral("A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não "
-                                    "foi excluída."));
+                                    "foi excluída"));
         QCOMPARE(sql(QStringLiteral("select count(*) from tmp t join reo_original o using (num) where t.dsc = o.dsc")),
                  linhas);
         QCOMPARE(sql(QStringLiteral("select to_regclass('reo') is null")), QStringLiteral("t"));

@@ -70,11 +70,13 @@ qint64 tamanhoLog()
     return QFileInfo(qEnvironmentVariable("QUELVANI_PG_DIR") + QStringLiteral("/pg/server.log")).size();
 }
 
-// Reading only: selects, session settings, and the session's own dictionary views.
+// Reading only: selects, session settings (the module the session declares among them), and
+// the session's own dictionary views.
 bool soLeitura(const QString &comando)
 {
     static const QRegularExpression leitura(
-        QStringLiteral(R"(^\s*(select\s|set\s|show\s|create or replace temporary view\s))"),
+        QStringLiteral(R"(^\s*(select\s|set\s|show\s|create or replace temporary view\s|)"
+                       R"(call DBMS_APPLICATION_INFO\.SET_MODULE\())"),
         QRegularExpression::CaseInsensitiveOption);
     return leitura.match(comando).hasMatch();
 }

@@ -359,6 +359,54 @@ private Q_SLOTS:
         QCOMPARE(terceiro->Espera_Fim(), 0);
     }
 
+    // Killed in the middle of a statement: while the server still runs it, a new copy refuses
+    // to run; once it is over, the next one names the interrupted run and runs nothing
+    // unless told to go on. Its journal, on C:, is marked as interrupted.
+    void execucaoInterrompida()
+    {
+        {
+            auto morta = wine->Inicia(QStringLiteral("manutencao_demorada"));
+            const QString janela = morta->Espera_Janela(tituloForm);
+            QVERIFY2(!janela.isEmpty(), qPrintable(morta->Saida()));
+            morta->Tecla(janela, QStringLiteral("F5"));
+            QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+                                     120000);
+        } // killed here
+        const QString ativas = QStringLiteral("select count(*) from v$session where module = 'Manutencao'");
+        QCOMPARE(BaseTeste::Instancia().Sql(ativas), QStringLiteral("1"));
+        {
+            auto segunda = wine->Inicia(QStringLiteral("manutencao_demorada"));
+            const QString janela = segunda->Espera_Janela(tituloForm);
+            QVERIFY2(!janela.isEmpty(), qPrintable(segunda->Saida()));
+            segunda->Tecla(janela, QStringLiteral("F5"));
+            const QString texto = semCr(segunda->Fecha_Dialogo(tituloInformacao));
+            QVERIFY2(texto.contains(QStringLiteral("Outra cópia deste programa está conectada à base de dados:\n- sessão ")),
+                     qPrintable(texto));
+            segunda->Tecla(janela, QStringLiteral("Escape"));
+            QCOMPARE(segunda->Espera_Fim(), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(BaseTeste::Instancia().Sql(ativas), QStringLiteral("0"), 60000);
+        auto terceira = wine->Inicia(QStringLiteral("manutencao_demorada"));
+        const QString janela = terceira->Espera_Janela(tituloForm);
+        QVERIFY2(!janela.isEmpty(), qPrintable(terceira->Saida()));
+        terceira->Tecla(janela, QStringLiteral("F5"));
+        const QString caixa = terceira->Espera_Janela(QStringLiteral("^Confirmar$"));
+        QVERIFY2(!caixa.isEmpty(), qPrintable(terceira->Saida()));
+        const QString pergunta = semCr(terceira->Copia_Dialogo(caixa));
+        captura(caixa, QStringLiteral("windows_interrompida.png"));
+        QVERIFY2(pergunta.contains(QStringLiteral("Fase: 18 - RODA PROGRAMA, passo 1\nÚltimo comando enviado:\n"
+                                                  "select pg_sleep(15)\n\nA base de dados deve ser restaurada")),
+                 qPrintable(pergunta));
+        terceira->Tecla(caixa, QStringLiteral("n"));
+        QTRY_VERIFY_WITH_TIMEOUT(!terceira->Janela_Visivel(QStringLiteral("^Confirmar$")), 30000);
+        // Nothing ran: the interrupted run's journal is still the only one, marked.
+        const DiarioLido diario = Le_Diario(wine->DriveC());
+        QCOMPARE(diario.eventos.mid(2),
+                 QStringList{QStringLiteral("resultado: interrompida (a execução terminou sem registrar seu resultado)")});
+        terceira->Tecla(janela, QStringLiteral("Escape"));
+        QCOMPARE(terceira->Espera_Fim(), 0);
+    }
+
     void linhaDeComando_data()
     {
         QTest::addColumn<QStringList>("opcoes");

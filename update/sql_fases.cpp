@@ -69,7 +69,7 @@ QString Sql_Conta_Valores(const QString &tabela, const QString &campo)
 QString Texto_Campo_Antigo_Com_Valores(const QString &tabela)
 {
     return QStringLiteral("O campo de trabalho %1 da tabela %2 guarda os valores de uma execução "
-                          "interrompida e não foi excluído.\r\nA base de dados deve ser restaurada "
+                          "interrompida e não foi excluído: a base de dados deve ser restaurada "
                           "a partir do backup antes de atualizar novamente.")
         .arg(Campo_Antigo, tabela);
 }
@@ -77,7 +77,7 @@ QString Texto_Campo_Antigo_Com_Valores(const QString &tabela)
 QString Texto_Tabela_Temporaria_Com_Linhas()
 {
     return QStringLiteral("A tabela de trabalho %1 guarda as linhas de uma execução interrompida e "
-                          "não foi excluída.\r\nA base de dados deve ser restaurada a partir do "
+                          "não foi excluída: a base de dados deve ser restaurada a partir do "
                           "backup antes de atualizar novamente.")
         .arg(Tabela_Temporaria);
 }
