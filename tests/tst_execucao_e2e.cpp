@@ -67,6 +67,11 @@ private Q_SLOTS:
 
     void init()
     {
+        // A copy killed by an earlier test may still have its statement on the server, and
+        // Executar waits for no other copy: its session ends with the statement.
+        QTRY_COMPARE_WITH_TIMEOUT(BaseTeste::Instancia().Sql(QStringLiteral(
+                                      "select count(*) from v$session where module = 'Manutencao'")),
+                                  QStringLiteral("0"), 60000);
         BaseTeste::Instancia().Recria();
         QDir(raiz.path()).removeRecursively();
         QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados")));

@@ -207,6 +207,26 @@ class TesteInterrupcao : public QObject
                  1);
     }
 
+    // The whole chain: the run of `executavel` killed while it waits at one of `alvos` on a
+    // row of `tabela`, a second copy refused while the server still works, then the row let
+    // go and a new copy run after the technician was told. The pass of `fase` fails with
+    // `falha`.
+    void cadeia(const QString &executavel, const QString &tabela, const QString &chave, const QStringList &alvos,
+                const QString &fase, const QString &falha)
+    {
+        SessaoPsql clientes[2];
+        int dona = 0;
+        QString comando;
+        mataNoComando(executavel, tabela, chave, alvos, clientes, dona, comando);
+        if (QTest::currentTestFailed())
+            return;
+        segundaCopiaRecusada(executavel);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
+        novaExecucao(executavel, fase, comando, falha);
+    }
+
 private Q_SLOTS:
     void initTestCase() { TelaVirtual::Instancia(); }
 
@@ -226,23 +246,13 @@ private Q_SLOTS:
                            "insert into pes select g, (g % 9973) || '.' || (g % 100) from generate_series(1, %1) g; "
                            "create table pes_original as select * from pes;")
                 .arg(linhas));
-        SessaoPsql clientes[2];
-        int dona = 0;
-        QString comando;
         // Once the column was emptied, or while its type changes: its values are only in
         // OLD_CAMPO.
-        mataNoComando(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("pes"), QStringLiteral("cod"),
-                      {QStringLiteral("update PES set PSO = null"), QStringLiteral("alter table PES modify PSO NUMBER (10,2)")},
-                      clientes, dona, comando);
-        if (QTest::currentTestFailed())
-            return;
-        segundaCopiaRecusada(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA));
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
-        novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("04 - ALTERA CAMPO, passo 1"), comando,
-                     QStringLiteral("O campo de trabalho OLD_CAMPO da tabela PES guarda os valores de uma execução "
-                                    "interrompida e não foi excluído"));
+        cadeia(QStringLiteral(MANUTENCAO_INTERROMPE_ALTERA), QStringLiteral("pes"), QStringLiteral("cod"),
+               {QStringLiteral("update PES set PSO = null"), QStringLiteral("alter table PES modify PSO NUMBER (10,2)")},
+               QStringLiteral("04 - ALTERA CAMPO, passo 1"),
+               QStringLiteral("O campo de trabalho OLD_CAMPO da tabela PES guarda os valores de uma execução "
+                              "interrompida e não foi excluído"));
         // Every value is still there.
         QCOMPARE(sql(QStringLiteral("select count(*) from pes p join pes_original o using (cod) "
                                     "where p.old_campo = o.pso and p.pso is null")),
@@ -257,20 +267,10 @@ private Q_SLOTS:
                            "insert into reo select 'caixa ' || g, g from generate_series(1, %1) g; "
                            "create table reo_original as select * from reo;")
                 .arg(linhas));
-        SessaoPsql clientes[2];
-        int dona = 0;
-        QString comando;
-        mataNoComando(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("reo"), QStringLiteral("num"),
-                      {QStringLiteral("rename REO to TMP")}, clientes, dona, comando);
-        if (QTest::currentTestFailed())
-            return;
-        segundaCopiaRecusada(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA));
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(clientes[dona].Executa(QStringLiteral("commit;")));
-        novaExecucao(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1"), comando,
-                     QStringLiteral("A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não "
-                                    "foi excluída"));
+        cadeia(QStringLiteral(MANUTENCAO_INTERROMPE_REORDENA), QStringLiteral("reo"), QStringLiteral("num"),
+               {QStringLiteral("rename REO to TMP")}, QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1"),
+               QStringLiteral("A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não foi "
+                              "excluída"));
         QCOMPARE(sql(QStringLiteral("select count(*) from tmp t join reo_original o using (num) where t.dsc = o.dsc")),
                  linhas);
         QCOMPARE(sql(QStringLiteral("select to_regclass('reo') is null")), QStringLiteral("t"));
