@@ -382,6 +382,9 @@ private Q_SLOTS:
             const QString texto = semCr(segunda->Fecha_Dialogo(tituloInformacao));
             QVERIFY2(texto.contains(QStringLiteral("Outra cópia deste programa está conectada à base de dados:\n- sessão ")),
                      qPrintable(texto));
+            // The form takes keys again once the dialog is gone.
+            QTRY_VERIFY_WITH_TIMEOUT(!segunda->Janela_Visivel(tituloInformacao), 30000);
+            QThread::msleep(500);
             segunda->Tecla(janela, QStringLiteral("Escape"));
             QCOMPARE(segunda->Espera_Fim(), 0);
         }
@@ -399,6 +402,7 @@ private Q_SLOTS:
                  qPrintable(pergunta));
         terceira->Tecla(caixa, QStringLiteral("n"));
         QTRY_VERIFY_WITH_TIMEOUT(!terceira->Janela_Visivel(QStringLiteral("^Confirmar$")), 30000);
+        QThread::msleep(500);
         // Nothing ran: the interrupted run's journal is still the only one, marked.
         const DiarioLido diario = Le_Diario(wine->DriveC());
         QCOMPARE(diario.eventos.mid(2),
