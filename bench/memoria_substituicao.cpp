@@ -5,8 +5,8 @@
 // with the environment of the tests (QUELVANI_PG_PORT, MANUTENCAO_FIXTURE,
 // MANUTENCAO_COMPAT, QUELVANI_RAIZ, as bench/memoria_substituicao.sh sets them). Creates
 // TST_MEM with N rows that all hold the text replaced, runs the phase through the engine
-// (each row's update finds no row, so only the reading grows with N) and prints the peak
-// resident memory of the process before and after the phase.
+// (each row's update looks up a key no row has, so only the reading grows with N) and
+// prints the peak resident memory of the process before and after the phase.
 
 #include "apoio/base_teste.h"
 #include "apoio/dialogos_gravados.h"
@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     const long linhas = argc > 1 ? std::atol(argv[1]) : 100000;
     BaseTeste &base = BaseTeste::Instancia();
     base.Recria(false);
-    base.Sql(QStringLiteral("create table TST_MEM (COD numeric(9), OBS varchar(60)); "
+    base.Sql(QStringLiteral("create table TST_MEM (COD numeric(9) primary key, OBS varchar(60)); "
                             "insert into TST_MEM select g, 'linha ' || g || ' com abc no meio' "
                             "from generate_series(1, %1) g")
                  .arg(linhas));
