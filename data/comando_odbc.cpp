@@ -10,6 +10,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <climits>
 #include <type_traits>
 
 namespace {
@@ -26,6 +28,18 @@ SQLHDBC conexaoDe(const QSqlDatabase &db)
     if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHDBC))
         return nullptr;
     return *static_cast<const SQLHDBC *>(handle.constData());
+}
+
+// The length of a text the driver wrote into an area of `espaco` characters: the one it
+// reports where that fits the area, else up to the terminator it wrote, within the area.
+qsizetype tamanhoTexto(qint64 informado, const SQLWCHAR *area, qsizetype espaco)
+{
+    if (informado >= 0 && informado < espaco)
+        return qsizetype(informado);
+    qsizetype n = 0;
+    while (n < espaco - 1 && area[n] != 0)
+        ++n;
+    return n;
 }
 
 // The type Qt's ODBC driver gives a column's values when asked for high precision.
@@ -91,16 +105,18 @@ bool leVariavel(SQLHSTMT comando, SQLUSMALLINT coluna, std::vector<char16_t> &ar
         }
         const SQLLEN cabe = bytes - terminador;
         const bool cortado = r == SQL_SUCCESS_WITH_INFO && (indicador == SQL_NO_TOTAL || indicador > cabe);
-        const SQLLEN veio = cortado ? cabe : indicador;
+        // Never more than the room given, whatever length the driver reports.
+        const qsizetype veio = qsizetype(cortado ? cabe : qBound<SQLLEN>(0, indicador, cabe));
         if constexpr (texto)
-            destino.append(reinterpret_cast<const QChar *>(area.data()), qsizetype(veio / 2));
+            destino.append(reinterpret_cast<const QChar *>(area.data()), veio / 2);
         else
-            destino.append(reinterpret_cast<const char *>(area.data()), qsizetype(veio));
+            destino.append(reinterpret_cast<const char *>(area.data()), veio);
         if (!cortado)
             return true;
-        // The rest in one more part where the driver says how long it is.
+        // The rest in one more part where the driver says how long it is, the room growing
+        // by a megabyte at most per part whatever length it reports.
         const std::size_t falta = indicador == SQL_NO_TOTAL ? area.size() : std::size_t(indicador - cabe) / 2 + 2;
-        area.resize(area.size() + falta);
+        area.resize(area.size() + std::min<std::size_t>(falta, std::max<std::size_t>(area.size(), 1u << 19)));
     }
 }
 
@@ -132,7 +148,42 @@ void ComandoOdbc::Libera(unsigned abertura)
         SQLFreeHandle(SQL_HANDLE_STMT, comando_);
     comando_ = nullptr;
     cursorAberto_ = false;
+    estatico_ = false;
     colunas_.clear();
+}
+
+bool ComandoOdbc::Contavel()
+{
+    // Anything but plain success (01S02: another kind of cursor given) counts as refused.
+    estatico_ = SQLSetStmtAttr(comando_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC),
+                               SQL_IS_UINTEGER)
+                == SQL_SUCCESS;
+    return estatico_;
+}
+
+bool ComandoOdbc::Conta(qint64 &linhas)
+{
+    linhas = -1;
+    if (!estatico_ || !cursorAberto_ || colunas_.empty())
+        return true;
+    SQLRETURN r = SQLFetchScroll(comando_, SQL_FETCH_LAST, 0);
+    SQLULEN ultima = 0;
+    if (r == SQL_NO_DATA)
+        linhas = 0;
+    else if (SQL_SUCCEEDED(r) && SQL_SUCCEEDED(SQLGetStmtAttr(comando_, SQL_ATTR_ROW_NUMBER, &ultima, 0, nullptr))
+             && ultima > 0)
+        linhas = qint64(ultima);
+    else if (!SQL_SUCCEEDED(r)) {
+        anotaErro(SQL_HANDLE_STMT, comando_);
+        return false;
+    }
+    // Back before the first row, where a result fetched forward starts.
+    r = SQLFetchScroll(comando_, SQL_FETCH_ABSOLUTE, 0);
+    if (r != SQL_NO_DATA && !SQL_SUCCEEDED(r)) {
+        anotaErro(SQL_HANDLE_STMT, comando_);
+        return false;
+    }
+    return true;
 }
 
 bool ComandoOdbc::Executa(const QString &sql)
@@ -143,8 +194,11 @@ bool ComandoOdbc::Executa(const QString &sql)
         cursorAberto_ = false;
     }
     colunas_.clear();
+    linhasAfetadas_ = -1;
     auto *texto = reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16()));
     const SQLRETURN r = SQLExecDirectW(comando_, texto, SQLINTEGER(sql.size()));
+    // Whatever it gave stays on the handle until read to the end or closed.
+    cursorAberto_ = true;
     // No data: a change that found no row.
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {
         anotaErro(SQL_HANDLE_STMT, comando_);
@@ -155,8 +209,32 @@ bool ComandoOdbc::Executa(const QString &sql)
         anotaErro(SQL_HANDLE_STMT, comando_);
         return false;
     }
-    cursorAberto_ = quantidade > 0;
-    return descreve(quantidade);
+    if (quantidade > 0)
+        return descreve(quantidade);
+    // Asked before the handle moves on: past its last result it has no count to give.
+    SQLLEN linhas = 0;
+    linhasAfetadas_ = SQL_SUCCEEDED(SQLRowCount(comando_, &linhas)) ? qint64(linhas) : -1;
+    return semOutroResultado();
+}
+
+bool ComandoOdbc::semOutroResultado()
+{
+    // Oracle gives one result per statement. A driver that gives more (several statements
+    // in one text, on the stand-in) leaves the others on the handle, where the next
+    // statement would fail or read them: they are discarded and the statement refused.
+    const SQLRETURN r = SQLMoreResults(comando_);
+    if (r == SQL_NO_DATA) {
+        cursorAberto_ = false;
+        return true;
+    }
+    if (!SQL_SUCCEEDED(r))
+        anotaErro(SQL_HANDLE_STMT, comando_); // a later statement of the text was refused
+    else
+        erro_ = QStringLiteral("O comando devolveu mais de um resultado, e só um é aceito; "
+                               "o que ele executou na base de dados ficou feito.");
+    SQLFreeStmt(comando_, SQL_CLOSE);
+    cursorAberto_ = false;
+    return false;
 }
 
 bool ComandoOdbc::descreve(short quantidade)
@@ -179,7 +257,7 @@ bool ComandoOdbc::descreve(short quantidade)
         }
         colunas_.push_back(tipoDoValor(tipoSql));
         const QStringView lido(reinterpret_cast<const char16_t *>(nome),
-                               qMin<qsizetype>(tamanhoNome, qsizetype(std::size(nome)) - 1));
+                               tamanhoTexto(tamanhoNome, nome, qsizetype(std::size(nome))));
         if (!mesmos || nomes_.at(i) != lido) {
             mesmos = false;
             nomes_[i] = lido.toString();
@@ -190,20 +268,16 @@ bool ComandoOdbc::descreve(short quantidade)
     return true;
 }
 
-qint64 ComandoOdbc::Linhas_Afetadas()
-{
-    SQLLEN linhas = 0;
-    return SQL_SUCCEEDED(SQLRowCount(comando_, &linhas)) ? qint64(linhas) : -1;
-}
-
 bool ComandoOdbc::Proxima(std::vector<QVariant> &valores)
 {
     erro_.clear();
     if (!cursorAberto_)
         return false;
     const SQLRETURN r = SQLFetch(comando_);
-    if (r == SQL_NO_DATA)
+    if (r == SQL_NO_DATA) {
+        semOutroResultado();
         return false;
+    }
     if (!SQL_SUCCEEDED(r)) {
         anotaErro(SQL_HANDLE_STMT, comando_);
         return false;
@@ -283,18 +357,24 @@ void ComandoOdbc::anotaErro(short tipoHandle, void *handle)
     // The driver's messages, each once, in the order given: the server's own text first.
     erro_.clear();
     QString anterior;
+    std::vector<SQLWCHAR> mensagem(512);
     for (SQLSMALLINT i = 1;; ++i) {
         SQLWCHAR estado[SQL_SQLSTATE_SIZE + 1];
         SQLINTEGER nativo = 0;
         SQLSMALLINT tamanho = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(tipoHandle, handle, i, estado, &nativo, nullptr, 0, &tamanho)))
-            break;
-        std::vector<SQLWCHAR> mensagem(std::size_t(tamanho) + 1);
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(tipoHandle, handle, i, estado, &nativo, mensagem.data(),
-                                          SQLSMALLINT(mensagem.size()), &tamanho)))
+        SQLRETURN r = SQLGetDiagRecW(tipoHandle, handle, i, estado, &nativo, mensagem.data(),
+                                     SQLSMALLINT(mensagem.size()), &tamanho);
+        // A message longer than the room is asked again with room for it, once.
+        if (r == SQL_SUCCESS_WITH_INFO && tamanho >= SQLSMALLINT(mensagem.size())
+            && mensagem.size() < std::size_t(SHRT_MAX)) {
+            mensagem.resize(std::size_t(tamanho) + 1);
+            r = SQLGetDiagRecW(tipoHandle, handle, i, estado, &nativo, mensagem.data(),
+                               SQLSMALLINT(mensagem.size()), &tamanho);
+        }
+        if (!SQL_SUCCEEDED(r))
             break;
         const QString parte = QString::fromUtf16(reinterpret_cast<const char16_t *>(mensagem.data()),
-                                                 qMin<qsizetype>(tamanho, qsizetype(mensagem.size()) - 1))
+                                                 tamanhoTexto(tamanho, mensagem.data(), qsizetype(mensagem.size())))
                                   .trimmed();
         if (parte.isEmpty() || parte == anterior)
             continue;

@@ -34,28 +34,40 @@ public:
     // dropped.
     void Libera(unsigned abertura);
 
+    // Asks the driver for results that can be counted before they are read (a static
+    // cursor: a snapshot of the rows, as a result fetched whole is) for the statements to
+    // come. False when it gives another kind of cursor: Conta then tells nothing.
+    bool Contavel();
+
     // Runs a statement, closing the previous one's rows first. False, with Erro().
     bool Executa(const QString &sql);
+    // The rows of the result just executed, leaving it before its first row; -1 when the
+    // handle cannot count them. False, with Erro(), on a failure.
+    bool Conta(qint64 &linhas);
     int Colunas() const { return int(colunas_.size()); }
     // The column names; NomesMudaram() counts every result whose names differ from the
     // last one's.
     const QStringList &Nomes() const { return nomes_; }
     unsigned NomesMudaram() const { return mudancasNomes_; }
     // Rows changed by a statement that is not a select; -1 when the driver can't tell.
-    qint64 Linhas_Afetadas();
+    qint64 Linhas_Afetadas() const { return linhasAfetadas_; }
     // Appends the values of the next row to `valores`; false past the last row, or on a
-    // failure, with Erro().
+    // failure, with Erro(). A statement that gave a second result after its rows fails
+    // there.
     bool Proxima(std::vector<QVariant> &valores);
     const QString &Erro() const { return erro_; }
 
 private:
     bool descreve(short quantidade);
+    bool semOutroResultado();
     QVariant valor(unsigned short coluna, int tipo);
     void anotaErro(short tipoHandle, void *handle);
 
     void *comando_ = nullptr; // SQLHSTMT
     unsigned abertura_ = 0;   // the connection's opening it was made on
-    bool cursorAberto_ = false;
+    bool cursorAberto_ = false; // results not read to the end may be left on the handle
+    bool estatico_ = false;     // results can be counted before they are read
+    qint64 linhasAfetadas_ = -1;
     std::vector<int> colunas_; // each column's QMetaType
     QStringList nomes_;
     unsigned mudancasNomes_ = 0;

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QVarLengthArray>
+
+#include <limits>
 #include <optional>
 
 namespace {
@@ -59,7 +62,7 @@ public:
 };
 
 // An integer written as plain digits with an optional sign, short enough not to overflow;
-// anything else is left to the library's conversion.
+// anything else is left to inteiroExato.
 std::optional<qint64> inteiroSimples(QStringView texto)
 {
     qsizetype i = !texto.isEmpty() && (texto.front() == u'-' || texto.front() == u'+') ? 1 : 0;
@@ -73,6 +76,69 @@ std::optional<qint64> inteiroSimples(QStringView texto)
         valor = valor * 10 + (c - u'0');
     }
     return texto.front() == u'-' ? -valor : valor;
+}
+
+// A number's text (sign, digits, a decimal point or comma, an exponent) read exactly as an
+// integer, never through a double: '12345678901234567.00' is 12345678901234567, not the
+// nearest double. Nothing when it has a fraction, is out of the 64-bit range or is no number.
+std::optional<qint64> inteiroExato(QStringView texto)
+{
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
+        negativo = texto[i++] == u'-';
+    QVarLengthArray<char, 64> digitos; // the significant ones: leading zeros weigh nothing
+    bool algumDigito = false;
+    qint64 decimais = 0;
+    bool separador = false;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            algumDigito = true;
+            if (digitos.isEmpty() && c == u'0' && !separador)
+                continue;
+            digitos.append(char(c - u'0'));
+            decimais += separador ? 1 : 0;
+        } else if ((c == u'.' || c == u',') && !separador) {
+            separador = true;
+        } else {
+            break;
+        }
+    }
+    qint64 expoente = 0;
+    if (algumDigito && i < texto.size() && (texto[i] == u'e' || texto[i] == u'E')) {
+        const bool expoenteNegativo = ++i < texto.size() && texto[i] == u'-';
+        if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
+            ++i;
+        const qsizetype inicio = i;
+        // Held below any scale a 64-bit integer can reach, whatever the text says.
+        for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i)
+            expoente = qMin<qint64>(expoente * 10 + (texto[i].unicode() - u'0'), 1'000'000);
+        if (i == inicio)
+            return std::nullopt;
+        expoente = expoenteNegativo ? -expoente : expoente;
+    }
+    if (!algumDigito || i != texto.size())
+        return std::nullopt;
+
+    // value = digits * 10^escala: the digits a negative scale drops must all be zeros, and
+    // a positive one adds zeros (none to a value of zero).
+    const qint64 escala = expoente - decimais;
+    const qsizetype inteiros = escala < 0 ? qsizetype(qMax<qint64>(0, digitos.size() + escala)) : digitos.size();
+    for (qsizetype k = inteiros; k < digitos.size(); ++k)
+        if (digitos[k] != 0)
+            return std::nullopt;
+    const qint64 zeros = escala > 0 && inteiros > 0 ? escala : 0;
+    // The magnitude's limit: 2^63 for a negative value, 2^63 - 1 for a positive one.
+    const quint64 limite = quint64(std::numeric_limits<qint64>::max()) + (negativo ? 1 : 0);
+    quint64 valor = 0;
+    for (qint64 k = 0; k < inteiros + zeros; ++k) {
+        const unsigned d = k < inteiros ? unsigned(digitos[k]) : 0;
+        if (valor > (limite - d) / 10)
+            return std::nullopt;
+        valor = valor * 10 + d;
+    }
+    return negativo ? qint64(0 - valor) : qint64(valor);
 }
 
 } // namespace
@@ -102,13 +168,8 @@ qint64 Campo::AsInteger() const
     const QStringView texto = QStringView(Texto(copia)).trimmed();
     if (const auto inteiro = inteiroSimples(texto))
         return *inteiro;
-    bool ok = false;
-    const qint64 inteiro = texto.toLongLong(&ok);
-    if (ok)
-        return inteiro;
-    const double real = texto.toDouble(&ok);
-    if (ok && real == static_cast<double>(static_cast<qint64>(real)))
-        return static_cast<qint64>(real);
+    if (const auto inteiro = inteiroExato(texto))
+        return *inteiro;
     throw Inteiro_Invalido(texto.toString());
 }
 
@@ -151,6 +212,8 @@ void Consulta::descartaResultado()
     // time.
     valores_.clear(); // keeps its room for the next result
     linhas_ = 0;
+    primeira_ = 0;
+    total_ = -1;
     atual_ = 0;
     esgotada_ = true;
     aberta_ = false;
@@ -175,8 +238,12 @@ void Consulta::executa(bool selecao)
     // bound, or bound to a connection since closed, opens the connection and binds again.
     if (!dm_.Conectado() || !comando_.Ligado(dm_.Aberturas())) {
         dm_.Garante_Conexao();
-        if (!comando_.Ligado(dm_.Aberturas()) && !comando_.Liga(dm_.Conexao(), dm_.Aberturas()))
-            throw EBancoDados(comando_.Erro());
+        if (!comando_.Ligado(dm_.Aberturas())) {
+            if (!comando_.Liga(dm_.Conexao(), dm_.Aberturas()))
+                throw EBancoDados(comando_.Erro());
+            if (buscaTudo_)
+                comando_.Contavel();
+        }
     }
     const QString textoServidor = dm_.Texto_Para_Servidor(texto);
     if (dm_.Ao_Enviar)
@@ -198,7 +265,12 @@ void Consulta::executa(bool selecao)
         nomesVistos_ = comando_.NomesMudaram();
     }
     largura_ = std::size_t(comando_.Colunas());
-    if (buscaTudo_)
+    // A query that knows its row count on opening has the driver count them where it can,
+    // and reads them as it walks them, as the others do; elsewhere it fetches them all now.
+    if (buscaTudo_ && !comando_.Conta(total_))
+        throw EBancoDados(comando_.Erro());
+    retem_ = buscaTudo_ && total_ < 0;
+    if (retem_)
         while (buscaLinha()) {
         }
     else
@@ -209,9 +281,14 @@ bool Consulta::buscaLinha()
 {
     if (esgotada_)
         return false;
+    // Only the current row is held where the rows are read as they are walked.
+    if (!retem_) {
+        valores_.clear();
+        primeira_ = linhas_;
+    }
     if (!comando_.Proxima(valores_)) {
         esgotada_ = true;
-        valores_.resize(linhas_ * largura_); // a row cut short by a failure
+        valores_.resize((linhas_ - primeira_) * largura_); // a row cut short by a failure
         if (!comando_.Erro().isEmpty())
             throw EBancoDados(comando_.Erro());
         return false;
@@ -233,7 +310,7 @@ void Consulta::Proximo()
         buscaLinha();
 }
 
-int Consulta::Quantidade() const { return static_cast<int>(linhas_); }
+int Consulta::Quantidade() const { return static_cast<int>(total_ >= 0 ? std::size_t(total_) : linhas_); }
 
 int Consulta::indiceDoCampo(const QString &nome) const
 {
@@ -265,5 +342,5 @@ Campo Consulta::FieldByName(const QString &nome) const
     const int indice = indiceDoCampo(nome);
     if (!aberta_ || indice < 0)
         throw EBancoDados(QStringLiteral("Campo '%1' não encontrado").arg(nome));
-    return Campo(Fim() ? vazio : valores_[atual_ * largura_ + std::size_t(indice)]);
+    return Campo(Fim() ? vazio : valores_[(atual_ - primeira_) * largura_ + std::size_t(indice)]);
 }

@@ -49,7 +49,7 @@ public:
     bool Vazia() const;           // the result has no row
     bool Fim() const;             // past the last row
     void Proximo();               // next row
-    int Quantidade() const;       // rows fetched so far (all of them when fetching all)
+    int Quantidade() const;       // rows fetched so far; all of them, from the start, when fetching all
     Campo FieldByName(const QString &nome) const; // case-insensitive; raises on unknown
 
 private:
@@ -64,11 +64,15 @@ private:
     ComandoOdbc comando_;
     unsigned nomesVistos_ = 0;            // the field names the look-ups below were made in
     mutable std::vector<std::pair<QString, int>> indices_; // field names looked up so far
-    // The values of the rows fetched so far, one row after the other in one block: the stock
-    // report holds thousands, and a query of one row per statement reuses the room.
+    // The values of the rows held, one row after the other in one block reused from one
+    // result to the next: the current row only, or every row fetched where the driver cannot
+    // count them before they are read and the query needs their count on opening.
     std::vector<QVariant> valores_;
+    bool retem_ = false;                  // every row fetched is held
     std::size_t largura_ = 0;             // fields per row
-    std::size_t linhas_ = 0;
+    std::size_t linhas_ = 0;              // rows fetched so far
+    std::size_t primeira_ = 0;            // the first row held
+    qint64 total_ = -1;                   // the rows counted on opening, -1 when not counted
     std::size_t atual_ = 0;
     bool esgotada_ = true;
     bool aberta_ = false;

@@ -65,11 +65,13 @@ bool copiaSimples(char *&d, QStringView texto)
     const __m128i barra = _mm_set1_epi16('\\');
     const __m128i cr = _mm_set1_epi16('\r');
     const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i tab = _mm_set1_epi16('\t');
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
         const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, alto), _mm_setzero_si128());
-        const __m128i escapa = _mm_or_si128(_mm_cmpeq_epi16(v, barra),
-                                            _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        const __m128i escapa =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, barra), _mm_cmpeq_epi16(v, tab)),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
         if (_mm_movemask_epi8(ascii) != 0xffff || _mm_movemask_epi8(escapa) != 0)
             return false;
         _mm_storel_epi64(reinterpret_cast<__m128i *>(saida + i), _mm_packus_epi16(v, v));
@@ -77,7 +79,7 @@ bool copiaSimples(char *&d, QStringView texto)
 #endif
     for (; i < n; ++i) {
         const char16_t u = c[i];
-        if (u >= 0x80 || u == u'\\' || u == u'\r' || u == u'\n')
+        if (u >= 0x80 || u == u'\\' || u == u'\r' || u == u'\n' || u == u'\t')
             return false;
         saida[i] = char(u);
     }
@@ -145,6 +147,8 @@ QString Linha_Diario(const QString &texto)
     linha.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     linha.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     linha.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    // A tab shows as blanks: a text holding one is told from a text holding spaces.
+    linha.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
     return linha;
 }
 

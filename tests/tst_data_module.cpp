@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TesteDataModule : public QObject
 {
     Q_OBJECT
@@ -144,6 +146,60 @@ private Q_SLOTS:
         QCOMPARE(&v.Texto(copia), static_cast<const QString *>(v.Valor().constData()));
         QVERIFY(copia.isNull());
         QCOMPARE(q.FieldByName(QStringLiteral("N")).Texto(copia), QStringLiteral("-7"));
+    }
+
+    // An integer's text is read exactly whatever its length, with a zero fraction or an
+    // exponent, and refused, never wrapped or rounded, beyond the 64-bit range or with a
+    // fraction. Doubles hold 53 bits: 12345678901234567 read through one is ...568.
+    void inteirosDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<qint64>("esperado");
+        const auto caso = [](const char *nome, const char *texto, qint64 esperado) {
+            QTest::newRow(nome) << QString::fromLatin1(texto) << true << esperado;
+        };
+        const auto recusa = [](const char *nome, const char *texto) {
+            QTest::newRow(nome) << QString::fromLatin1(texto) << false << qint64(0);
+        };
+        caso("fração zero além de 2^53", "12345678901234567.00", Q_INT64_C(12345678901234567));
+        caso("fração zero com vírgula", "-12345678901234567,000", Q_INT64_C(-12345678901234567));
+        caso("19 dígitos com fração zero", "1234567890123456789.0", Q_INT64_C(1234567890123456789));
+        caso("máximo", "9223372036854775807", std::numeric_limits<qint64>::max());
+        caso("máximo com fração zero", "9223372036854775807.000", std::numeric_limits<qint64>::max());
+        caso("mínimo", "-9223372036854775808.0", std::numeric_limits<qint64>::min());
+        caso("zeros à esquerda", "000000000000000000000042.0", 42);
+        caso("expoente", "1.5E+1", 15);
+        caso("expoente negativo", "1200e-2", 12);
+        caso("zero com expoente enorme", "0e999999999999", 0);
+        caso("menos zero", "-0.00", 0);
+        caso("brancos", " 7.0 ", 7);
+        recusa("um além do máximo", "9223372036854775808");
+        recusa("um além do mínimo", "-9223372036854775809.0");
+        recusa("1e28", "1e28");
+        recusa("1E+28 negativo", "-1E+28");
+        recusa("vinte e oito dígitos", "10000000000000000000000000000");
+        recusa("fração", "12345678901234567.5");
+        recusa("fração além do 18.º decimal", "1.0000000000000000001");
+        recusa("expoente que deixa fração", "123e-1");
+        recusa("vazio", "");
+        recusa("só sinal", "-");
+        recusa("só separador", ".");
+        recusa("expoente sem dígitos", "1e");
+        recusa("texto", "12a");
+    }
+
+    void inteirosDeTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QFETCH(qint64, esperado);
+        const QVariant valor(texto);
+        const Campo campo(valor);
+        if (valido)
+            QCOMPARE(campo.AsInteger(), esperado);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConversao, campo.AsInteger());
     }
 
     void valoresDeCadaTipo()

@@ -321,19 +321,26 @@ private Q_SLOTS:
     }
 
     // Every line reads back as one text only: a statement holding a line break and one
-    // holding a backslash before an n are told apart.
+    // holding a backslash before an n are told apart, and so are a tab and blanks, in a
+    // statement (eight characters at a time or one by one) and in the server's refusal.
     void textosSemAmbiguidade()
     {
         diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()});
         for (const QString &sql : {QStringLiteral("update PRM_GER set PST_BKP = 'C:\\novo'"),
                                    QStringLiteral("update PRM_GER set PST_BKP = 'C:\novo'"),
-                                   QStringLiteral("update PRM_GER set PST_BKP = '\\\\srv\r\n'")})
+                                   QStringLiteral("update PRM_GER set PST_BKP = '\\\\srv\r\n'"),
+                                   QStringLiteral("update\tPRM_GER set PST_BKP = 'a b'"),
+                                   QStringLiteral("x\ty")})
             diario().Inicio_Comando(sql, sql);
+        diario().Recusa_Comando(QStringLiteral("ERROR:  syntax error at or near \"x\"\tLINE 1: x\ty"));
         diario().Fecha();
         QCOMPARE(eventos(),
                  (QStringList{QStringLiteral("comando: update PRM_GER set PST_BKP = 'C:\\\\novo'"),
                               QStringLiteral("comando: update PRM_GER set PST_BKP = 'C:\\novo'"),
-                              QStringLiteral("comando: update PRM_GER set PST_BKP = '\\\\\\\\srv\\r\\n'")}));
+                              QStringLiteral("comando: update PRM_GER set PST_BKP = '\\\\\\\\srv\\r\\n'"),
+                              QStringLiteral("comando: update\\tPRM_GER set PST_BKP = 'a b'"),
+                              QStringLiteral("comando: x\\ty"),
+                              QStringLiteral("recusado em N ms: ERROR:  syntax error at or near \"x\"\\tLINE 1: x\\ty")}));
     }
 
     // A run that crosses midnight dates its events from then on.
