@@ -396,6 +396,20 @@ bool restringe(int descritor, mode_t modo, QString &erro)
     return false;
 }
 
+// Opens a file or folder (`abertura`: how), restricts it as above and closes it.
+bool restringe(const QString &caminhoWindows, int abertura, mode_t modo, QString &erro)
+{
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    const int descritor = ::open(local.constData(), abertura | O_CLOEXEC | O_NOCTTY, modo);
+    if (descritor < 0) {
+        erro = mensagemSistema(errno);
+        return false;
+    }
+    const bool restrito = restringe(descritor, modo, erro);
+    ::close(descritor);
+    return restrito;
+}
+
 } // namespace
 
 bool Cria_Pasta_Privada(const QString &caminhoWindows, QString &erro)
@@ -405,27 +419,12 @@ bool Cria_Pasta_Privada(const QString &caminhoWindows, QString &erro)
         erro = mensagemSistema(errno);
         return false;
     }
-    const int descritor = ::open(local.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descritor < 0) {
-        erro = mensagemSistema(errno);
-        return false;
-    }
-    const bool restrita = restringe(descritor, Pasta_Privada, erro);
-    ::close(descritor);
-    return restrita;
+    return restringe(caminhoWindows, O_RDONLY | O_DIRECTORY, Pasta_Privada, erro);
 }
 
 bool Cria_Arquivo_Privado(const QString &caminhoWindows, QString &erro)
 {
-    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
-    const int descritor = ::open(local.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, Arquivo_Privado);
-    if (descritor < 0) {
-        erro = mensagemSistema(errno);
-        return false;
-    }
-    const bool restrito = restringe(descritor, Arquivo_Privado, erro);
-    ::close(descritor);
-    return restrito;
+    return restringe(caminhoWindows, O_RDONLY | O_CREAT, Arquivo_Privado, erro);
 }
 
 struct Trava_Arquivo::Nativa {

@@ -227,8 +227,8 @@ bool Atualizador::abreDiario(const QString &textoVersaoFutura)
     if (Acesso_Suporte)
         usuario += QStringLiteral(" (estação de suporte)");
     return diario().Abre({QStringLiteral("Manutencao ") + QCoreApplication::applicationVersion(),
-                   release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
-                   Nome_Computador(), usuario, QDateTime::currentDateTime()});
+                          release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
+                          Nome_Computador(), usuario, QDateTime::currentDateTime()});
 }
 
 void Atualizador::Planeja(Plano &plano)

@@ -310,7 +310,10 @@ public:
 
     // For what was there already: by its handle (opened with WRITE_DAC), or by its name,
     // which also hands the inheritable entries down to what the folder holds.
-    void Aplica(HANDLE h) const { confere(SetSecurityInfo(h, SE_FILE_OBJECT, Partes, nullptr, nullptr, lista(), nullptr)); }
+    void Aplica(HANDLE h) const
+    {
+        confere(SetSecurityInfo(h, SE_FILE_OBJECT, Partes, nullptr, nullptr, lista(), nullptr));
+    }
     void Aplica(const std::wstring &caminho) const
     {
         confere(SetNamedSecurityInfoW(const_cast<wchar_t *>(caminho.c_str()), SE_FILE_OBJECT, Partes,
