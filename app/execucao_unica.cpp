@@ -1,6 +1,5 @@
 #include "app/execucao_unica.h"
 
-#include "shared/console.h"
 #include "shared/diario.h"
 #include "shared/execucao_interrompida.h"
 
@@ -8,22 +7,25 @@ namespace {
 
 const QString Arquivo_Trava = Pasta_Manutencao + QStringLiteral("Manutencao.lock");
 
-// The lock lives in the journals' folder, made first when it is not there yet.
-QString arquivoTrava()
-{
-    Cria_Pasta_Manutencao();
-    return Arquivo_Trava;
-}
-
 } // namespace
 
-Execucao_Unica::Execucao_Unica() : trava_(arquivoTrava())
+Execucao_Unica::Execucao_Unica()
 {
-    if (trava_.Situacao() == Trava_Arquivo::Estado::Obtida) {
+    // The lock lives in the journals' folder, made first when it is not there yet.
+    if (!Cria_Pasta_Manutencao(falhaPasta_))
+        return;
+    trava_.emplace(Arquivo_Trava);
+    if (Obtida()) {
         Apara_Diarios_Interrompidos();
         Marca_Execucao_Interrompida();
-    } else if (trava_.Situacao() == Trava_Arquivo::Estado::Falhou) {
-        Escreve_Erro(QStringLiteral("Execução sem a trava contra uma segunda cópia (%1): %2\n")
-                         .arg(Caminho_Local(Arquivo_Trava), trava_.Falha()));
     }
+}
+
+QString Execucao_Unica::Falha() const
+{
+    if (Obtida() || Ocupada())
+        return {};
+    return QStringLiteral("Não foi possível criar a trava contra uma segunda cópia do programa:\r\n")
+           + Caminho_Local(Arquivo_Trava) + QStringLiteral("\r\n") + (trava_ ? trava_->Falha() : falhaPasta_)
+           + QStringLiteral("\r\n\r\nA atualização não foi iniciada.");
 }

@@ -109,9 +109,15 @@ int Executa_Programa(QApplication &app, const Fabrica_Formulario &criaFormulario
         return 0;
 
     const Execucao_Unica execucao;
-    if (!execucao.Obtida()) {
+    if (execucao.Ocupada()) {
         Mostra_Dialogo(TipoDialogo::Informacao, Msg_Em_Execucao, {BotaoDialogo::OK}, 0);
         return 0;
+    }
+    // Without the lock a second copy could run beside this one: nothing runs, and the
+    // technician is told why before anything else happens.
+    if (!execucao.Obtida()) {
+        Mensagem(274, quebra + execucao.Falha());
+        return 1;
     }
 
     Inicio inicio = Inicializa(criaFormulario, usuariosLogados);

@@ -78,8 +78,12 @@ int Grava_Scripts_Instalacao(QTextStream &saida)
 {
     // Not beside a running copy: its run writes the scripts of the version it stamps.
     const Execucao_Unica execucao;
-    if (!execucao.Obtida()) {
+    if (execucao.Ocupada()) {
         saida << Msg_Em_Execucao << Qt::endl;
+        return 1;
+    }
+    if (!execucao.Obtida()) {
+        saida << QString(execucao.Falha()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
         return 1;
     }
     Tdm modulo;

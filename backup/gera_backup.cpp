@@ -95,7 +95,8 @@ private:
     {
         Arquivo_Atual = nome;
         const QStringList linhas = Linhas_Arquivo(p_, nome);
-        arquivo_.Substitui(p_.Pasta_Dados + nome);
+        // SYSTEM's password, and the schema owner's: for administrators only.
+        arquivo_.Substitui(p_.Pasta_Dados + nome, nome == p_.Arquivo_Parametros || nome == p_.Arquivo_Sql);
         for (const QString &linha : linhas)
             arquivo_.Escreve_Linha(linha);
         arquivo_.Fecha();

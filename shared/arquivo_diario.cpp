@@ -104,8 +104,14 @@ bool ArquivoDiario::Grava()
             break;
         }
         escritos += vez;
-        tamanho_ += vez;
     }
+    // What the disk took ends where its last whole line ends: a reader never finds half a
+    // line, and the next text (should the disk find room again) starts on a line of its own.
+    const qint64 inteiros =
+        escritos == n ? n : pendente_.left(escritos).lastIndexOf('\n') + 1;
+    if (inteiros < escritos && (!arquivo_.resize(tamanho_ + inteiros) || !arquivo_.seek(tamanho_ + inteiros)))
+        erro_ += QStringLiteral("; ") + arquivo_.errorString();
+    tamanho_ += inteiros;
     pendente_.resize(0); // keeps its room for the next texts
     return escritos == n;
 }

@@ -11,8 +11,9 @@
 // it grows (a full disk then shows as an error, never as a fault while copying); the room
 // not yet written holds zero bytes until Fecha cuts it off, so the file of a killed run
 // ends in zeros after its last line, which Apara_Reserva removes. Where the file cannot be
-// mapped (a folder the system cannot map files of), each text is written with a call of
-// its own as it comes.
+// mapped (a folder the system cannot map files of, a disk without the room for a reserve),
+// each text is written with a call of its own as it comes, and a write the disk cuts short
+// leaves the file at the end of its last whole line (a line ends in '\n').
 class ArquivoDiario
 {
 public:

@@ -66,7 +66,7 @@ ArquivoTexto::~ArquivoTexto()
 }
 
 void ArquivoTexto::abre(const QString &caminhoWindows, bool acrescenta, const QString &acao,
-                        const QString &aberto)
+                        const QString &aberto, bool privado)
 {
     if (arquivo_)
         Fecha();
@@ -78,6 +78,9 @@ void ArquivoTexto::abre(const QString &caminhoWindows, bool acrescenta, const QS
         planejado_ = true;
         return plano->Acao(acao_);
     }
+    // Made private before a line goes in: nobody else can have opened it meanwhile.
+    if (QString erro; privado && !Cria_Arquivo_Privado(aberto, erro))
+        falha(erro);
     try {
         arquivo_ = Abre_Arquivo_Texto(aberto, acrescenta);
     } catch (const EArquivo &e) {
@@ -118,9 +121,9 @@ void ArquivoTexto::Cria(const QString &caminhoWindows)
     abre(caminhoWindows, false, QStringLiteral("grava o arquivo "), caminhoWindows);
 }
 
-void ArquivoTexto::Substitui(const QString &caminhoWindows)
+void ArquivoTexto::Substitui(const QString &caminhoWindows, bool privado)
 {
-    abre(caminhoWindows, false, QStringLiteral("grava o arquivo "), caminhoWindows + Sufixo_Novo);
+    abre(caminhoWindows, false, QStringLiteral("grava o arquivo "), caminhoWindows + Sufixo_Novo, privado);
 }
 
 void ArquivoTexto::Acrescenta(const QString &caminhoWindows)

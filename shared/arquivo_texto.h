@@ -23,7 +23,8 @@ public:
     void Cria(const QString &caminhoWindows);       // create, or overwrite whole
     // Writes the file's new content beside it (its name followed by Sufixo_Novo) and puts
     // it in the file's place on Fecha: a failure at any point leaves the file as it was.
-    void Substitui(const QString &caminhoWindows);
+    // `privado`: the new content goes into a file for administrators only (plataforma.h).
+    void Substitui(const QString &caminhoWindows, bool privado = false);
     void Acrescenta(const QString &caminhoWindows); // open for appending
     void Escreve_Linha(const QString &linha);
     void Fecha();
@@ -33,7 +34,7 @@ public:
 
 private:
     void abre(const QString &caminhoWindows, bool acrescenta, const QString &acao,
-              const QString &aberto);
+              const QString &aberto, bool privado = false);
     [[noreturn]] void falha(const QString &erro);
     void descartaNovo();
     std::FILE *arquivo_ = nullptr;

@@ -119,12 +119,11 @@ constexpr qsizetype Bytes_Fim_Linha = 2;
 
 } // namespace
 
-bool Cria_Pasta_Manutencao()
+bool Cria_Pasta_Manutencao(QString &erro)
 {
     // Only the last level: a missing data folder is the installation's business (the
     // backup scripts report it), not something the journal may mend.
-    const QString pasta = Caminho_Local(Pasta_Manutencao);
-    return QFileInfo(pasta).isDir() || QDir().mkdir(pasta);
+    return Cria_Pasta_Privada(Pasta_Manutencao.chopped(1), erro);
 }
 
 void Apara_Diarios_Interrompidos()
@@ -152,21 +151,23 @@ QString Linha_Diario(const QString &texto)
     return linha;
 }
 
-void Diario::Abre(const Cabecalho_Diario &c)
+bool Diario::Abre(const Cabecalho_Diario &c)
 {
     Fecha();
     const QStringList notas = std::exchange(notas_, {});
+    falha_.clear();
     // A second run of the same process in the same second goes on in the same file.
-    const bool pastaCriada = Cria_Pasta_Manutencao();
-    const QString caminho = Caminho_Local(Pasta_Manutencao + QStringLiteral("Diario ")
-                                          + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
-                                          + QStringLiteral(".txt"));
-    if (!pastaCriada || !arquivo_.Abre(caminho)) {
-        avisa(QStringLiteral("Diário da execução não gravado (%1): %2")
-                  .arg(caminho, pastaCriada ? arquivo_.Erro()
-                                            : QStringLiteral("a pasta não pôde ser criada")));
-        arquivo_.Fecha();
-        return;
+    const QString nome = Pasta_Manutencao + QStringLiteral("Diario ")
+                         + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) + QStringLiteral(".txt");
+    const bool pastaCriada = Cria_Pasta_Manutencao(falha_);
+    caminho_ = Caminho_Local(nome);
+    const bool novo = !QFileInfo::exists(caminho_);
+    if (!pastaCriada || !Cria_Arquivo_Privado(nome, falha_) || !arquivo_.Abre(caminho_)) {
+        if (falha_.isEmpty())
+            falha_ = arquivo_.Erro();
+        avisa(QStringLiteral("Diário da execução não gravado (%1): %2").arg(caminho_, falha_));
+        descarta(novo);
+        return false;
     }
     // Each line's time is the opening's plus the time elapsed since, counted from midnight
     // of the day the run started: asking the system for the local time on every line (a
@@ -186,6 +187,17 @@ void Diario::Abre(const Cabecalho_Diario &c)
     escreve(QStringLiteral("Início: ") + c.inicio.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     for (const QString &nota : notas)
         Evento(nota);
+    // A header cut short is no journal of a run: the run does not start.
+    if (!Aberto())
+        descarta(novo);
+    return Aberto();
+}
+
+void Diario::descarta(bool novo)
+{
+    arquivo_.Fecha();
+    if (novo)
+        QFile::remove(caminho_);
 }
 
 void Diario::Fecha()
@@ -216,7 +228,8 @@ void Diario::interrompe()
 {
     if (!arquivo_.Aberto())
         return;
-    avisa(QStringLiteral("Diário da execução interrompido (%1): %2").arg(arquivo_.Caminho(), arquivo_.Erro()));
+    falha_ = arquivo_.Erro();
+    avisa(QStringLiteral("Diário da execução interrompido (%1): %2").arg(caminho_, falha_));
     arquivo_.Fecha();
 }
 

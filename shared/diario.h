@@ -11,9 +11,10 @@
 // Folder of the run journals and of the lock that keeps a second copy from running.
 inline const QString Pasta_Manutencao = QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\");
 
-// Creates Pasta_Manutencao inside the installation's data folder, which must exist; true when
-// the folder is there.
-bool Cria_Pasta_Manutencao();
+// Creates Pasta_Manutencao inside the installation's data folder, which must exist, for
+// administrators only (plataforma.h); false, with the system's message in `erro`, when the
+// folder is not there for them.
+bool Cria_Pasta_Manutencao(QString &erro);
 
 // What the journal's first lines say about the run.
 struct Cabecalho_Diario {
@@ -32,17 +33,24 @@ struct Cabecalho_Diario {
 // arquivo_diario.h), so that a run that crashes or is killed leaves everything up to its
 // last statement. A statement is written before it is sent and completed after it; where
 // the file is written with calls, the line that completes it goes to the system with the
-// next line written. The journal never fails the run: when its file cannot be created or
-// written it stops and says why on standard error. Between runs (and in plan mode) every
-// call does nothing.
+// next line written. The file holds whole lines only and is for administrators only. A
+// journal that cannot be started keeps the run from starting; one that meets a full disk
+// later stops at its last whole line, says why on standard error, and the run's report
+// names it (Falha). Between runs (and in plan mode) every call does nothing.
 class Diario
 {
 public:
-    // Starts the journal of a run: "Diario <yyyy-mm-dd hh-mm-ss>.txt" of the start time.
-    void Abre(const Cabecalho_Diario &cabecalho);
+    // Starts the journal of a run: "Diario <yyyy-mm-dd hh-mm-ss>.txt" of the start time, in
+    // a folder made for administrators only. False when the file cannot be created or its
+    // header cannot be written (Falha says why); a file this opening made then goes.
+    bool Abre(const Cabecalho_Diario &cabecalho);
     void Fecha();
     bool Aberto() const { return arquivo_.Aberto(); }
-    QString Caminho() const { return arquivo_.Caminho(); }
+    // The file of the last opening (a local path).
+    const QString &Caminho() const { return caminho_; }
+    // Why the journal of the last opening could not be started, or stopped before its end:
+    // the system's message. Empty while every line reached the file.
+    const QString &Falha() const { return falha_; }
 
     void Inicio_Fase(const QString &legenda, int maximo);
     void Passo(int passo);
@@ -74,10 +82,13 @@ private:
     void escreve(const QString &linha); // a line of the header
     void grava();
     void interrompe(); // the file took no more: says why, and stops the journal
+    void descarta(bool novo); // an opening that failed: closes, and removes a file it made
     const QByteArray &contexto();
 
     ArquivoDiario arquivo_;
     QStringList notas_;
+    QString caminho_;
+    QString falha_;
     QString fase_;
     QByteArray prefixoFase_;     // "[<phase>, passo "
     int passo_ = 0;

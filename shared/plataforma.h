@@ -80,9 +80,21 @@ bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro);
 // as they are written.
 void Prepara_Paginas(uchar *inicio, qint64 tamanho);
 
-// An exclusive lock on a file (created when missing), taken without waiting and held while
-// the object lives. The system lets it go when the process ends, however it ends: only a
-// living holder keeps others out, never what a file left behind holds. The file stays.
+// The folder and the files that hold passwords or what a run read and did (the journals,
+// the lock, the backup's parameter file and user script) are for administrators only: on
+// POSIX readable and writable by their owner alone (0700 the folder, 0600 a file); on
+// Windows an ACL of their own, inheriting nothing, that gives full control to
+// Administrators, SYSTEM and the user running the program (the folder's entries inherit
+// it). Each creates what is missing (a folder's last level only; a file empty) and gives
+// what is already there the same rights. False, with the system's message in `erro`, when
+// it cannot.
+bool Cria_Pasta_Privada(const QString &caminhoWindows, QString &erro);
+bool Cria_Arquivo_Privado(const QString &caminhoWindows, QString &erro);
+
+// An exclusive lock on a file (created when missing, for administrators only as above),
+// taken without waiting and held while the object lives. The system lets it go when the
+// process ends, however it ends: only a living holder keeps others out, never what a file
+// left behind holds. The file stays.
 class Trava_Arquivo
 {
 public:

@@ -381,6 +381,52 @@ void Prepara_Paginas(uchar *inicio, qint64 tamanho)
 #endif
 }
 
+namespace {
+
+constexpr mode_t Arquivo_Privado = 0600;
+constexpr mode_t Pasta_Privada = 0700;
+
+// The rights of a file or folder this process holds open, whatever the umask made of them
+// or an earlier version gave them.
+bool restringe(int descritor, mode_t modo, QString &erro)
+{
+    if (::fchmod(descritor, modo) == 0)
+        return true;
+    erro = mensagemSistema(errno);
+    return false;
+}
+
+// Opens a file or folder (`abertura`: how), restricts it as above and closes it.
+bool restringe(const QString &caminhoWindows, int abertura, mode_t modo, QString &erro)
+{
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    const int descritor = ::open(local.constData(), abertura | O_CLOEXEC | O_NOCTTY, modo);
+    if (descritor < 0) {
+        erro = mensagemSistema(errno);
+        return false;
+    }
+    const bool restrito = restringe(descritor, modo, erro);
+    ::close(descritor);
+    return restrito;
+}
+
+} // namespace
+
+bool Cria_Pasta_Privada(const QString &caminhoWindows, QString &erro)
+{
+    const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
+    if (::mkdir(local.constData(), Pasta_Privada) != 0 && errno != EEXIST) {
+        erro = mensagemSistema(errno);
+        return false;
+    }
+    return restringe(caminhoWindows, O_RDONLY | O_DIRECTORY, Pasta_Privada, erro);
+}
+
+bool Cria_Arquivo_Privado(const QString &caminhoWindows, QString &erro)
+{
+    return restringe(caminhoWindows, O_RDONLY | O_CREAT, Arquivo_Privado, erro);
+}
+
 struct Trava_Arquivo::Nativa {
     int descritor;
     ~Nativa() { ::close(descritor); }
@@ -390,9 +436,15 @@ Trava_Arquivo::Trava_Arquivo(const QString &caminhoWindows)
 {
     const QByteArray local = QFile::encodeName(Caminho_Local(caminhoWindows));
     // Not inherited by the programs a run starts: only this process holds the lock.
-    const int descritor = ::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int descritor = ::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, Arquivo_Privado);
     if (descritor < 0) {
         falha_ = mensagemSistema(errno);
+        return;
+    }
+    // Nobody else may open it: a lock anyone can read, anyone can hold (flock -s) to keep
+    // the program from running.
+    if (!restringe(descritor, Arquivo_Privado, falha_)) {
+        ::close(descritor);
         return;
     }
     // The lock belongs to this open file, so the kernel releases it with the process.

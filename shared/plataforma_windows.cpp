@@ -111,6 +111,33 @@ bool Reserva_Espaco(QFile &arquivo, qint64 tamanho, QString &erro)
 // The system brings a view's pages in as they are written; nothing is asked beforehand.
 void Prepara_Paginas(uchar *, qint64) {}
 
+namespace {
+
+// A call of the core that raises, as a result and the system's message.
+template<typename Chamada>
+bool semExcecao(Chamada chamada, QString &erro)
+{
+    try {
+        chamada();
+        return true;
+    } catch (const win32::Erro &e) {
+        erro = QString::fromStdWString(e.Mensagem());
+        return false;
+    }
+}
+
+} // namespace
+
+bool Cria_Pasta_Privada(const QString &caminhoWindows, QString &erro)
+{
+    return semExcecao([&] { win32::Cria_Pasta_Privada(largo(caminhoWindows)); }, erro);
+}
+
+bool Cria_Arquivo_Privado(const QString &caminhoWindows, QString &erro)
+{
+    return semExcecao([&] { win32::Cria_Arquivo_Privado(largo(caminhoWindows)); }, erro);
+}
+
 struct Trava_Arquivo::Nativa {
     win32::Trava trava;
 };

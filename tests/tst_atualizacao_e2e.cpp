@@ -173,12 +173,11 @@ private Q_SLOTS:
 
     void falhaDoBackupNaExecucaoValidada()
     {
-        // No data folder: the version is stamped and the scripts can't be written. One
-        // report says both, and the program ends with 1. Once the folder is there again,
-        // --scripts writes them for the version stamped.
+        // The first script cannot be written (a folder has its name): the version is stamped
+        // and the scripts are not. One report says both, and the program ends with 1. Once
+        // the folder is gone, --scripts writes them for the version stamped.
         BaseTeste &base = BaseTeste::Instancia();
-        QDir(raiz.path()).removeRecursively();
-        QDir().mkpath(raiz.path());
+        QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados/Parametros"))));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()),
                                  QStringLiteral(MANUTENCAO_VALIDA_VERSAO));
         const QString janela = programa.Espera_Janela(tituloForm);
@@ -203,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(base.Sql(QStringLiteral("select VER_DAD from CFG")), versao215);
         QCOMPARE(arquivosEm(raiz.path()), QStringList());
 
-        QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados"))));
+        QVERIFY(QDir(raiz.filePath(QStringLiteral("Quelvani/Dados/Parametros"))).removeRecursively());
         QProcess scripts;
         scripts.setEnvironment(Ambiente_Programa(raiz.path()));
         scripts.start(QStringLiteral(MANUTENCAO_EXECUTAVEL), {QStringLiteral("--scripts")});

@@ -2,6 +2,7 @@
 #include "apoio/diario_lido.h"
 #include "apoio/dialogos_gravados.h"
 #include "apoio/instalacao_teste.h"
+#include "apoio/outro_usuario.h"
 #include "apoio/scripts_backup.h"
 #include "data/data_module.h"
 #include "shared/arquivo_diario.h"
@@ -298,7 +299,7 @@ private Q_SLOTS:
             QFile f(dados + QLatin1String(nome));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()});
+        QVERIFY(diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()}));
         Exclui_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\a.txt"));
         Renomeia_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\b.txt"), QStringLiteral("C:\\Quelvani\\Dados\\d.txt"));
         QVERIFY_THROWS_EXCEPTION(EArquivo, Renomeia_Arquivo(QStringLiteral("C:\\Quelvani\\Dados\\c.txt"),
@@ -325,7 +326,7 @@ private Q_SLOTS:
     // statement (eight characters at a time or one by one) and in the server's refusal.
     void textosSemAmbiguidade()
     {
-        diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()});
+        QVERIFY(diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()}));
         for (const QString &sql : {QStringLiteral("update PRM_GER set PST_BKP = 'C:\\novo'"),
                                    QStringLiteral("update PRM_GER set PST_BKP = 'C:\novo'"),
                                    QStringLiteral("update PRM_GER set PST_BKP = '\\\\srv\r\n'"),
@@ -347,7 +348,7 @@ private Q_SLOTS:
     void execucaoQueAtravessaAMeiaNoite()
     {
         const QDateTime agora = QDateTime::currentDateTime();
-        diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, agora.addDays(-1)});
+        QVERIFY(diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, agora.addDays(-1)}));
         diario().Evento(QStringLiteral("depois da meia-noite"));
         diario().Fecha();
         const QStringList linhas = Le_Diario(instalacao->raiz.path()).eventos;
@@ -407,8 +408,8 @@ private Q_SLOTS:
     }
 
     // No more room on the disk: first while the journal opens, then after a whole reserve
-    // was written. Nothing faults; the text up to where the room ended is in the file, and
-    // not a byte more.
+    // was written. Nothing faults; the file holds the lines that fitted whole, not a byte
+    // of the one the disk cut short.
     void arquivoSemEspaco_data()
     {
         QTest::addColumn<qint64>("limite");
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QFETCH(qint64, limite);
         QTemporaryDir pasta;
         const QString caminho = pasta.filePath(QStringLiteral("Diario.txt"));
-        QByteArray tentado;
+        QByteArray inteiras;
         bool recusou = false;
         QString erro;
         {
@@ -430,22 +431,23 @@ private Q_SLOTS:
             QVERIFY(arquivo.Abre(caminho));
             QCOMPARE(arquivo.Mapeado(), limite > ArquivoDiario::Reserva);
             for (const QByteArray &linha : linhasAte(limite + 1000)) {
-                tentado += linha;
                 if (!arquivo.Acrescenta(linha)) {
                     recusou = true;
                     erro = arquivo.Erro();
                     break;
                 }
+                inteiras += linha;
             }
             arquivo.Fecha();
         }
         QVERIFY(recusou);
         QCOMPARE(erro, QString::fromLocal8Bit(std::strerror(EFBIG)));
-        QCOMPARE(conteudoDe(caminho), tentado.left(limite));
+        QVERIFY(inteiras.size() <= limite && limite - inteiras.size() < 400);
+        QCOMPARE(conteudoDe(caminho), inteiras);
     }
 
-    // A run whose journal meets a full disk goes on to its end; the journal stops where the
-    // room ended and says so.
+    // A run whose journal meets a full disk goes on to its end; the journal stops at its
+    // last whole line, and the run's report names it.
     void diarioSemEspaco()
     {
         Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
@@ -453,45 +455,106 @@ private Q_SLOTS:
         DialogosGravados dialogos;
         {
             const LimiteDeArquivo disco(400);
-            motor.Executa(QString());
+            QVERIFY(motor.Executa(QString()));
         }
         QVERIFY(!motor.Erro);
         QCOMPARE(dialogos.Pedidos().size(), 1);
-        QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+        QCOMPARE(dialogos.Pedidos().first().texto,
+                 QStringLiteral("Operação realizada com sucesso!\r\n\r\nO diário da execução foi interrompido:\r\n")
+                     + diario().Caminho() + QStringLiteral("\r\n") + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
                  QStringLiteral("E:\\Dez"));
-        QCOMPARE(QFileInfo(diario().Caminho()).size(), 400);
+        const QByteArray escrito = conteudoDe(diario().Caminho());
+        QVERIFY(escrito.size() <= 400 && escrito.size() > 200);
+        QVERIFY2(escrito.endsWith("\r\n"), escrito.right(80).constData());
+        QVERIFY(!escrito.contains('\0'));
     }
 
-    void pastaQueNaoSeGrava_data()
+    // The same in a failed run: the restore report names the journal too.
+    void diarioSemEspacoNaFalha()
     {
-        QTest::addColumn<bool>("semDados");
-        QTest::newRow("a file where the folder should be") << false;
-        QTest::newRow("no data folder") << true;
+        Atualizador motor(releaseFase18({{4, QStringLiteral("update TABELA_QUE_NAO_HA set X = 1")}}),
+                          *instalacao->modulo);
+        DialogosGravados dialogos;
+        {
+            const LimiteDeArquivo disco(400);
+            QVERIFY(motor.Executa(QString()));
+        }
+        QVERIFY(motor.Erro);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        const QString texto = dialogos.Pedidos().first().texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível realizar esta operação!\r\n\r\n18 - RODA PROGRAMA\r\n\r\ni = 4")),
+                 qPrintable(texto));
+        QVERIFY2(texto.endsWith(Aviso_Restauracao + QStringLiteral("\r\n\r\nO diário da execução foi interrompido:\r\n")
+                                + diario().Caminho() + QStringLiteral("\r\n") + QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(texto));
     }
 
-    // A journal that cannot be written changes nothing of the run, and a missing data
-    // folder stays missing.
-    void pastaQueNaoSeGrava()
+    void diarioQueNaoSeCria_data()
     {
-        QFETCH(bool, semDados);
-        if (semDados) {
-            QVERIFY(QDir(instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados"))).removeRecursively());
-        } else {
-            QFile bloqueio(instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("a file where the folder should be") << QStringLiteral("arquivo") << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QTest::newRow("no data folder") << QStringLiteral("sem dados") << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("no room for the header") << QStringLiteral("cheio") << QString::fromLocal8Bit(std::strerror(EFBIG));
+    }
+
+    // A journal that cannot be started keeps the run from starting: one dialog says why,
+    // nothing reaches the database, no journal is left, and a missing data folder stays
+    // missing.
+    void diarioQueNaoSeCria()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        const QString dados = instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados"));
+        if (caso == QStringLiteral("sem dados")) {
+            QVERIFY(QDir(dados).removeRecursively());
+        } else if (caso == QStringLiteral("arquivo")) {
+            QFile bloqueio(dados + QStringLiteral("/Manutencao"));
             QVERIFY(bloqueio.open(QIODevice::WriteOnly));
         }
         Atualizador motor(releaseFase18({{4, QStringLiteral("update PRM_GER set PST_BKP = 'E:\\Dez'")}}),
                           *instalacao->modulo);
         DialogosGravados dialogos;
-        motor.Executa(QString());
+        {
+            const LimiteDeArquivo disco(caso == QStringLiteral("cheio") ? 100 : RLIM_INFINITY);
+            QVERIFY(!motor.Executa(QString()));
+        }
         QVERIFY(!motor.Erro);
         QVERIFY(!diario().Aberto());
+        QCOMPARE(motor.gg_Tot().Progress(), 0);
         QCOMPARE(dialogos.Pedidos().size(), 1);
-        QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
-        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
-                 QStringLiteral("E:\\Dez"));
-        QCOMPARE(QFileInfo::exists(instalacao->raiz.filePath(QStringLiteral("Quelvani/Dados"))), !semDados);
+        QCOMPARE(dialogos.Pedidos().first().texto,
+                 QStringLiteral("Não foi possível realizar esta operação!\r\n\r\nNão foi possível criar o diário da execução:\r\n")
+                     + diario().Caminho() + QStringLiteral("\r\n") + motivo
+                     + QStringLiteral("\r\n\r\nA atualização não foi iniciada."));
+        QVERIFY2(diario().Caminho().startsWith(dados + QStringLiteral("/Manutencao/Diario ")), qPrintable(diario().Caminho()));
+        QVERIFY(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")) != QStringLiteral("E:\\Dez"));
+        QVERIFY(!QFileInfo::exists(diario().Caminho()));
+        QCOMPARE(QFileInfo::exists(dados), caso != QStringLiteral("sem dados"));
+        // Once the cause is gone, the next press runs.
+        if (caso == QStringLiteral("cheio")) {
+            QVERIFY(motor.Executa(QString()));
+            QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")), QStringLiteral("E:\\Dez"));
+        }
+    }
+
+    // What a run read and did is for administrators only: the folder and the journal are
+    // closed to every other user of the computer.
+    void soParaAdministradores()
+    {
+        QVERIFY(QFile::setPermissions(instalacao->raiz.path(), QFileDevice::Permissions(0x7755)));
+        Atualizador motor(releaseFase18({{4, QStringLiteral("select PST_BKP from PRM_GER")}}), *instalacao->modulo);
+        DialogosGravados dialogos;
+        QVERIFY(motor.Executa(QString()));
+        const QString caminho = diario().Caminho();
+        QVERIFY(conteudoDe(caminho).contains("select PST_BKP from PRM_GER"));
+        QCOMPARE(Modo(QFileInfo(caminho).path()), 0700);
+        QCOMPARE(Modo(caminho), 0600);
+        const std::optional<bool> outro = Outro_Usuario_Consegue({QStringLiteral("cat"), caminho});
+        if (!outro)
+            QSKIP("this test cannot act as another user");
+        QCOMPARE(*outro, false);
     }
 };
 

@@ -1,14 +1,20 @@
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
+#include "apoio/drive_montado.h"
 #include "apoio/formulario_durante_comando.h"
 #include "apoio/programa.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -123,16 +129,85 @@ private Q_SLOTS:
         QCOMPARE(diario.eventos, esperados);
     }
 
-    void pastaDoDiarioQueNaoSeGrava()
+    void semTravaNaoExecuta_data()
     {
-        QFile bloqueio(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
-        QVERIFY(bloqueio.open(QIODevice::WriteOnly));
-        bloqueio.close();
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("read-only drive C:") << true << QString::fromLocal8Bit(std::strerror(EROFS));
+        QTest::newRow("a file where the folder should be") << false << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    }
+
+    // Without its lock nothing runs, since a second copy could run beside it: the start
+    // says why in one dialog and ends, before the form and the database.
+    void semTravaNaoExecuta()
+    {
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QString, motivo);
+        std::unique_ptr<DriveMontado> drive;
+        if (somenteLeitura) {
+            QVERIFY(QDir(raiz.path()).removeRecursively() && QDir().mkpath(raiz.path()));
+            drive = std::make_unique<DriveMontado>(raiz.path(), QStringLiteral("1m"));
+            if (!drive->Montado())
+                QSKIP("this machine does not allow mounting a file system");
+            QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados"))));
+            QVERIFY(drive->Somente_Leitura());
+        } else {
+            QFile bloqueio(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+            QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+        }
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
+        QCOMPARE(programa.Fecha_Dialogo(tituloInformacao),
+                 dialogo(QStringLiteral("Não foi possível realizar esta operação!\n\nNão foi possível criar a trava "
+                                        "contra uma segunda cópia do programa:\n")
+                         + raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock")) + QStringLiteral("\n")
+                         + motivo + QStringLiteral("\n\nA atualização não foi iniciada.")));
+        QCOMPARE(programa.Espera_Fim(60000, tituloForm), 1);
+        QVERIFY(!programa.Viu_Vigiada());
+    }
+
+    // On a full drive C: the journal of a run cannot be started: F5 says why and runs
+    // nothing, and the form stays. Once there is room again, F5 runs.
+    void driveCheioNaoExecuta()
+    {
+        QVERIFY(QDir(raiz.path()).removeRecursively() && QDir().mkpath(raiz.path()));
+        DriveMontado drive(raiz.path(), QStringLiteral("256k"));
+        if (!drive.Montado())
+            QSKIP("this machine does not allow mounting a file system");
+        QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao"))));
+        QVERIFY(drive.Enche());
+        const QString corrigir = QStringLiteral("select count(*) from etq where sta<>'Gerada' and prf is null");
+        const QString antes = BaseTeste::Instancia().Sql(corrigir);
+        QVERIFY(antes != QStringLiteral("0"));
+
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()));
+        const QString texto = programa.Executa_Com_F5();
+        static const QRegularExpression recusa(
+            QStringLiteral("^Não foi possível realizar esta operação!\n\nNão foi possível criar o diário da execução:\n")
+            + QRegularExpression::escape(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Diario ")))
+            + QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt\n")
+            // Qt's own words for a full disk, in Portuguese as the rest of the program.
+            + QStringLiteral("Não há mais espaço no dispositivo")
+            + QStringLiteral("\n\nA atualização não foi iniciada.$"));
+        const QString interno = texto.section(QStringLiteral("---------------------------\n"), 2, 2).chopped(1);
+        QVERIFY2(recusa.match(interno).hasMatch(), qPrintable(texto));
+        QCOMPARE(BaseTeste::Instancia().Sql(corrigir), antes);
+        QCOMPARE(QDir(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao"))).entryList({QStringLiteral("Diario *")}),
+                 QStringList());
+        const QString janela = programa.Espera_Janela(tituloForm);
+        QVERIFY(!janela.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("MANUTENCAO_CAPTURA")) {
+            programa.Tecla(janela, QStringLiteral("F5"));
+            QVERIFY(!programa.Espera_Janela(tituloInformacao).isEmpty());
+            programa.Captura_Tela(qEnvironmentVariable("MANUTENCAO_CAPTURA"));
+            programa.Fecha_Dialogo(tituloInformacao);
+        }
+
+        QVERIFY(QFile::remove(raiz.filePath(QStringLiteral(".enchimento"))));
         QCOMPARE(programa.Executa_Com_F5(), dialogo(QStringLiteral("Operação realizada com sucesso!\n")));
         QCOMPARE(programa.Espera_Fim(), 0);
-        QVERIFY2(programa.Saida().contains(QStringLiteral("Diário da execução não gravado")),
-                 qPrintable(programa.Saida()));
+        const QStringList eventos = Le_Diario(raiz.path()).eventos;
+        QCOMPARE(eventos.value(2), fase18 + QStringLiteral("executado em N ms, %1 linhas afetadas").arg(antes));
+        QCOMPARE(eventos.constLast(), QStringLiteral("resultado: sucesso"));
     }
 
     // Killed while the server works on a long statement: the journal ends with that

@@ -1,12 +1,18 @@
+#include "apoio/drive_montado.h"
+#include "apoio/outro_usuario.h"
 #include "app/execucao_unica.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <unistd.h>
 
 // The one-copy lock of the program: only a copy that is running keeps the next one out,
@@ -75,10 +81,60 @@ private Q_SLOTS:
         QVERIFY(!Execucao_Unica().Obtida());
     }
 
-    void semPastaDeDados()
+    void semTrava_data()
     {
-        // The lock cannot be made: the program runs, and says why on standard error.
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("no data folder") << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("a file where the folder should be") << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QTest::newRow("read-only drive") << QString::fromLocal8Bit(std::strerror(EROFS));
+    }
+
+    // The lock cannot be made: no copy may run, since a second one would not be kept out;
+    // what the refusal says names the lock and the system's reason.
+    void semTrava()
+    {
+        QFETCH(QString, motivo);
         QVERIFY(QDir(raiz.path()).removeRecursively());
+        std::unique_ptr<DriveMontado> drive;
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String("a file where the folder should be")) {
+            QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados"))));
+            QFile arquivo(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao")));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        } else if (QLatin1String(QTest::currentDataTag()) == QLatin1String("read-only drive")) {
+            QVERIFY(QDir().mkpath(raiz.path()));
+            drive = std::make_unique<DriveMontado>(raiz.path(), QStringLiteral("1m"));
+            if (!drive->Montado())
+                QSKIP("this machine does not allow mounting a file system");
+            QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Quelvani/Dados"))));
+            QVERIFY(drive->Somente_Leitura());
+        }
+        const Execucao_Unica execucao;
+        QVERIFY(!execucao.Obtida());
+        QVERIFY(!execucao.Ocupada());
+        QCOMPARE(execucao.Falha(),
+                 QStringLiteral("Não foi possível criar a trava contra uma segunda cópia do programa:\r\n")
+                     + raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock")) + QStringLiteral("\r\n")
+                     + motivo + QStringLiteral("\r\n\r\nA atualização não foi iniciada."));
+        QVERIFY(!QFileInfo::exists(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao/Manutencao.lock"))));
+    }
+
+    // Folder and lock for administrators only: another user of the computer can neither
+    // enter the folder nor hold the lock to keep the program from running.
+    void soParaAdministradores()
+    {
+        QVERIFY(QFile::setPermissions(raiz.path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(QDir(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao"))).removeRecursively());
+        {
+            const Execucao_Unica execucao;
+            QVERIFY(execucao.Obtida());
+        }
+        QCOMPARE(Modo(raiz.filePath(QStringLiteral("Quelvani/Dados/Manutencao"))), 0700);
+        QCOMPARE(Modo(arquivoTrava()), 0600);
+        const std::optional<bool> outro = Outro_Usuario_Consegue(
+            {QStringLiteral("flock"), QStringLiteral("-n"), QStringLiteral("-s"), arquivoTrava(), QStringLiteral("true")});
+        if (!outro)
+            QSKIP("this test cannot act as another user");
+        QCOMPARE(*outro, false);
         QVERIFY(Execucao_Unica().Obtida());
     }
 };

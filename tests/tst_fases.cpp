@@ -547,6 +547,8 @@ private Q_SLOTS:
         QFETCH(QStringList, depois);
         QTemporaryDir raiz;
         qputenv("QUELVANI_RAIZ", QFile::encodeName(raiz.path()));
+        // The installation's data folder, where the run keeps its journal.
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("Quelvani/Dados")));
         const QString pasta = raiz.filePath(QStringLiteral("Quelvani/Rel"));
         QDir().mkpath(pasta);
         for (const QString &item : antes) {

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void init()
     {
         instalacao = std::make_unique<InstalacaoTeste>(pastaRelatorios);
+        // The installation's data folder too: a run starts only with its journal there.
+        QVERIFY(QDir(instalacao->raiz.path()).mkpath(QStringLiteral("Quelvani/Dados")));
         dialogos = std::make_unique<DialogosGravados>();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }

@@ -1,5 +1,6 @@
 #include "apoio/base_teste.h"
 #include "apoio/dialogos_gravados.h"
+#include "apoio/outro_usuario.h"
 #include "apoio/scripts_backup.h"
 #include "backup/gera_backup.h"
 #include "data/data_module.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void arquivos_data();
     void arquivos();
     void segundaChamadaSobrescreve();
+    void senhasSoParaAdministradores();
     void falhas_data();
     void falhas();
     void falhaNoMeioGuardaOsAnteriores();
@@ -262,6 +264,33 @@ void TstGeraBackup::segundaChamadaSobrescreve()
     for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i)
         QCOMPARE(le(Arquivos_Backup.at(i)), esperado.at(i));
     QCOMPARE(dialogos.Pedidos().size(), 0);
+}
+
+// The two files with passwords (SYSTEM's in the parameter file, the schema owner's in the
+// user script) are for administrators only, also when an earlier version left them open;
+// the batch files stay as the system makes them. Another user of the computer cannot read
+// them.
+void TstGeraBackup::senhasSoParaAdministradores()
+{
+    QVERIFY(QFile::setPermissions(raiz_->path(), QFileDevice::Permissions(0x7755)));
+    {
+        QFile velho(local(u"Drop_Create_User.sql"_s));
+        QVERIFY(velho.open(QIODevice::WriteOnly));
+        QVERIFY(velho.setPermissions(QFileDevice::Permissions(0x6644)));
+    }
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    DialogosGravados dialogos;
+    Gera_Backup(u"Manutenção"_s, u"215"_s, u"Pomarella"_s);
+    QCOMPARE(dialogos.Pedidos().size(), 0);
+    for (qsizetype i = 0; i < Arquivos_Backup.size(); ++i) {
+        const QString &nome = Arquivos_Backup.at(i);
+        const bool senha = nome == u"Parametros"_s || nome == u"Drop_Create_User.sql"_s;
+        QCOMPARE(le(nome), exemploPomarella.at(i));
+        QCOMPARE(Modo(local(nome)), senha ? 0600 : int(0666 & ~mascara));
+        if (const std::optional<bool> outro = Outro_Usuario_Consegue({u"cat"_s, local(nome)}))
+            QCOMPARE(*outro, !senha);
+    }
 }
 
 void TstGeraBackup::falhas_data()

@@ -1,9 +1,11 @@
 #include "apoio/casos_comuns.h"
+#include "apoio/outro_usuario.h"
 #include "shared/excecao.h"
 #include "shared/plataforma.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -367,6 +369,83 @@ private Q_SLOTS:
         const Trava_Arquivo semPasta(QStringLiteral("C:\\nao_ha\\Manutencao.lock"));
         QCOMPARE(semPasta.Situacao(), Trava_Arquivo::Estado::Falhou);
         QCOMPARE(semPasta.Falha(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    }
+
+    // The journals' folder, a journal, a lock and a file of passwords: new ones, and ones an
+    // earlier version left open to everyone, end up for their owner only, whatever the
+    // umask, and keep what they hold. On a drive everyone can go through, as an
+    // installation's is, nobody else can then read them or hold the lock.
+    void arquivosPrivados()
+    {
+        QTemporaryDir drive;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(drive.path()));
+        QVERIFY(QFile::setPermissions(drive.path(), QFileDevice::Permissions(0x7755)));
+        const QString dados = drive.filePath(QStringLiteral("Quelvani/Dados/"));
+        QVERIFY(QDir().mkpath(dados + QStringLiteral("Antiga")));
+        escreve(dados + QStringLiteral("Parametros"), "USERID=SYSTEM/DRAVON\r\n");
+        escreve(dados + QStringLiteral("Manutencao.lock"), "");
+        QVERIFY(QFile::setPermissions(dados + QStringLiteral("Manutencao.lock"), QFileDevice::Permissions(0x6644)));
+        // What this test can see: another user reads a file left open.
+        const std::optional<bool> outroLeAberto = Outro_Usuario_Consegue({QStringLiteral("cat"), dados + QStringLiteral("Parametros")});
+        if (outroLeAberto)
+            QVERIFY(*outroLeAberto);
+
+        const mode_t mascara = ::umask(0);
+        for (int vez = 0; vez < 2; ++vez) {
+            QString erro;
+            QVERIFY2(Cria_Pasta_Privada(QStringLiteral("C:\\Quelvani\\Dados\\Nova"), erro), qPrintable(erro));
+            QVERIFY2(Cria_Pasta_Privada(QStringLiteral("C:\\Quelvani\\Dados\\Antiga"), erro), qPrintable(erro));
+            QVERIFY2(Cria_Arquivo_Privado(QStringLiteral("C:\\Quelvani\\Dados\\Nova\\Diario.txt"), erro), qPrintable(erro));
+            QVERIFY2(Cria_Arquivo_Privado(QStringLiteral("C:\\Quelvani\\Dados\\Parametros"), erro), qPrintable(erro));
+        }
+        const Trava_Arquivo trava(QStringLiteral("C:\\Quelvani\\Dados\\Manutencao.lock"));
+        const Trava_Arquivo nova(QStringLiteral("C:\\Quelvani\\Dados\\Nova\\Manutencao.lock"));
+        ::umask(mascara);
+        QCOMPARE(trava.Situacao(), Trava_Arquivo::Estado::Obtida);
+        QCOMPARE(nova.Situacao(), Trava_Arquivo::Estado::Obtida);
+        QCOMPARE(Modo(dados + QStringLiteral("Nova")), 0700);
+        QCOMPARE(Modo(dados + QStringLiteral("Antiga")), 0700);
+        QCOMPARE(Modo(dados + QStringLiteral("Nova/Diario.txt")), 0600);
+        QCOMPARE(Modo(dados + QStringLiteral("Nova/Manutencao.lock")), 0600);
+        QCOMPARE(Modo(dados + QStringLiteral("Manutencao.lock")), 0600);
+        QCOMPARE(Modo(dados + QStringLiteral("Parametros")), 0600);
+        QCOMPARE(le(dados + QStringLiteral("Nova/Diario.txt")), QByteArray());
+        QCOMPARE(le(dados + QStringLiteral("Parametros")), QByteArray("USERID=SYSTEM/DRAVON\r\n"));
+
+        if (!outroLeAberto)
+            QSKIP("this test cannot act as another user");
+        QCOMPARE(Outro_Usuario_Consegue({QStringLiteral("cat"), dados + QStringLiteral("Parametros")}), false);
+        for (const QString &trava : {QStringLiteral("Manutencao.lock"), QStringLiteral("Nova/Manutencao.lock")})
+            QCOMPARE(Outro_Usuario_Consegue({QStringLiteral("flock"), QStringLiteral("-n"), QStringLiteral("-s"),
+                                             dados + trava, QStringLiteral("true")}),
+                     false);
+    }
+
+    void arquivosPrivadosQueNaoSeCriam_data()
+    {
+        QTest::addColumn<bool>("pasta");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<int>("erro");
+        QTest::newRow("folder without its parent") << true << QStringLiteral("C:\\nao_ha\\Manutencao") << ENOENT;
+        QTest::newRow("a file where the folder should be") << true << QStringLiteral("C:\\arquivo") << ENOTDIR;
+        QTest::newRow("file without its folder") << false << QStringLiteral("C:\\nao_ha\\Parametros") << ENOENT;
+        QTest::newRow("a folder where the file should be") << false << QStringLiteral("C:\\pasta") << EISDIR;
+    }
+
+    void arquivosPrivadosQueNaoSeCriam()
+    {
+        QFETCH(bool, pasta);
+        QFETCH(QString, caminho);
+        QFETCH(int, erro);
+        QTemporaryDir drive;
+        qputenv("QUELVANI_RAIZ", QFile::encodeName(drive.path()));
+        escreve(drive.filePath(QStringLiteral("arquivo")), "x");
+        QVERIFY(QDir().mkpath(drive.filePath(QStringLiteral("pasta"))));
+        QString motivo;
+        QVERIFY(!(pasta ? Cria_Pasta_Privada(caminho, motivo) : Cria_Arquivo_Privado(caminho, motivo)));
+        QCOMPARE(motivo, QString::fromLocal8Bit(std::strerror(erro)));
+        QVERIFY(!QFileInfo::exists(drive.filePath(QStringLiteral("nao_ha"))));
+        QCOMPARE(le(drive.filePath(QStringLiteral("arquivo"))), QByteArray("x"));
     }
 
     void encerraArvoreDeProcessos()

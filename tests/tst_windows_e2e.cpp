@@ -1,6 +1,7 @@
 // The Windows program, unzipped from its package into a Wine prefix, against the stand-in.
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
+#include "apoio/drive_montado.h"
 #include "apoio/formulario_durante_comando.h"
 #include "apoio/programa.h"
 #include "apoio/reestrutura.h"
@@ -285,23 +286,60 @@ private Q_SLOTS:
         QCOMPARE(programa->Espera_Fim(), 0);
     }
 
-    // The journal's folder cannot be made (a file has its name): the program runs without
-    // the lock and says so on standard error in UTF-8, whatever Windows' code page.
-    void avisoSemTravaEmUtf8()
+    void semTravaOuDiarioNaoExecuta_data()
     {
-        QFile arquivo(dados + QStringLiteral("/Manutencao"));
-        QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.close();
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<bool>("naPartida"); // the lock is refused at the start, else the journal at F5
+        QTest::newRow("a file where the folder should be") << QString() << true;
+        QTest::newRow("read-only drive C:") << QStringLiteral("somente leitura") << true;
+        QTest::newRow("full drive C:") << QStringLiteral("cheio") << false;
+    }
+
+    // Without its lock or its journal nothing runs: the start refuses a copy without the
+    // lock, F5 a run without its journal, each in one dialog that names the file and the
+    // system's reason. After the refused F5 the form stays.
+    void semTravaOuDiarioNaoExecuta()
+    {
+        QFETCH(QString, drive);
+        QFETCH(bool, naPartida);
+        const QString quelvani = wine->Caminho(QStringLiteral("C:\\Quelvani"));
+        std::unique_ptr<DriveMontado> montado;
+        if (drive.isEmpty()) {
+            QFile arquivo(dados + QStringLiteral("/Manutencao"));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        } else {
+            montado = std::make_unique<DriveMontado>(quelvani, QStringLiteral("256k"));
+            if (!montado->Montado())
+                QSKIP("this machine does not allow mounting a file system");
+            QVERIFY(QDir().mkpath(dados + QStringLiteral("/Manutencao")));
+            QVERIFY(drive == QStringLiteral("cheio") ? montado->Enche() : montado->Somente_Leitura());
+        }
+        const QString corrigir = QStringLiteral("select count(*) from etq where sta<>'Gerada' and prf is null");
+        const QString antes = BaseTeste::Instancia().Sql(corrigir);
+
         auto programa = wine->Inicia(QStringLiteral("manutencao"));
-        const QString janela = programa->Espera_Janela(tituloForm);
-        // Saida() reads UTF-8: the accents of a text in another encoding would not read back.
-        QString erro = programa->Saida();
-        QVERIFY2(!janela.isEmpty(), qPrintable(erro));
-        QTRY_VERIFY2_WITH_TIMEOUT((erro += programa->Saida())
-                                      .contains(QStringLiteral("Execução sem a trava contra uma segunda cópia (")),
-                                  qPrintable(erro), 60000);
-        programa->Tecla(janela, QStringLiteral("Escape"));
-        QCOMPARE(programa->Espera_Fim(), 0);
+        const QString texto = semCr(naPartida ? programa->Fecha_Dialogo(tituloInformacao) : programa->Executa_Com_F5());
+        const QString arquivo =
+            naPartida ? QStringLiteral("a trava contra uma segunda cópia do programa:\n")
+                            + QRegularExpression::escape(QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\Manutencao.lock"))
+                      : QStringLiteral("o diário da execução:\n")
+                            + QRegularExpression::escape(QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\Diario "))
+                            + QStringLiteral("[-0-9 ]+\\.txt");
+        const QRegularExpression recusa(
+            QStringLiteral("\n---------------------------\nNão foi possível realizar esta operação!\n\nNão foi possível criar ")
+            + arquivo + QStringLiteral("\n[^\n]+\n\nA atualização não foi iniciada.\n---------------------------\n"));
+        QVERIFY2(recusa.match(texto).hasMatch(), qPrintable(texto));
+        if (naPartida) {
+            QCOMPARE(programa->Espera_Fim(60000, tituloForm), 1);
+            QVERIFY(!programa->Viu_Vigiada());
+        } else {
+            const QString janela = programa->Espera_Janela(tituloForm);
+            QVERIFY(!janela.isEmpty());
+            programa->Tecla(janela, QStringLiteral("Escape"));
+            QCOMPARE(programa->Espera_Fim(), 0);
+            QCOMPARE(QDir(dados + QStringLiteral("/Manutencao")).entryList({QStringLiteral("Diario *")}), QStringList());
+        }
+        QCOMPARE(BaseTeste::Instancia().Sql(corrigir), antes);
     }
 
     // Phases 14 and 15 on files of C: whose names differ in case from the release's: Windows

@@ -20,6 +20,17 @@ namespace {
 
 const QString quebra = QStringLiteral("\r\n");
 
+// The journal that stopped before the run ended, as the end of the run's report names it
+// (after a blank line); nothing while the journal holds the whole run. Asked once the
+// outcome's line is written: that line too may be the one the disk refuses.
+QString diarioInterrompido()
+{
+    if (diario().Falha().isEmpty())
+        return {};
+    return quebra + quebra + QStringLiteral("O diário da execução foi interrompido:") + quebra + diario().Caminho()
+           + quebra + diario().Falha();
+}
+
 using Fase = void (Atualizador::*)();
 constexpr Fase fases[Quantidade_Fases] = {
     &Atualizador::Renomeia_Tabelas,  &Atualizador::Renomeia_Sequencias,
@@ -170,16 +181,22 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
 }
 
-void Atualizador::Executa(const QString &textoVersaoFutura)
+bool Atualizador::Executa(const QString &textoVersaoFutura)
 {
     // Input is not blocked on a support workstation, so a second click can arrive while
     // the phases process messages: it is ignored.
     if (emExecucao_)
-        return;
+        return false;
     emExecucao_ = true;
     const auto fim = qScopeGuard([this] { emExecucao_ = false; });
     Codigo_Saida = 1;
-    abreDiario(textoVersaoFutura);
+    // A run leaves its record before it changes anything: without one, nothing runs.
+    if (!abreDiario(textoVersaoFutura)) {
+        Mensagem(274, quebra + QStringLiteral("Não foi possível criar o diário da execução:") + quebra
+                          + diario().Caminho() + quebra + diario().Falha() + quebra + quebra
+                          + QStringLiteral("A atualização não foi iniciada."));
+        return false;
+    }
     const auto fechaDiario = qScopeGuard([] { diario().Fecha(); });
 
     Define_lbl_Avi(Aviso_Em_Andamento);
@@ -201,16 +218,17 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
         diario().Evento(QStringLiteral("resultado: falha no encerramento: ") + Texto_Da_Excecao(e));
         throw;
     }
+    return true;
 }
 
-void Atualizador::abreDiario(const QString &textoVersaoFutura)
+bool Atualizador::abreDiario(const QString &textoVersaoFutura)
 {
     QString usuario = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     if (Acesso_Suporte)
         usuario += QStringLiteral(" (estação de suporte)");
-    diario().Abre({QStringLiteral("Manutencao ") + QCoreApplication::applicationVersion(),
-                   release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
-                   Nome_Computador(), usuario, QDateTime::currentDateTime()});
+    return diario().Abre({QStringLiteral("Manutencao ") + QCoreApplication::applicationVersion(),
+                          release_.nome, TQuelvaniToStr(Empresa), Versao_Atual, textoVersaoFutura,
+                          Nome_Computador(), usuario, QDateTime::currentDateTime()});
 }
 
 void Atualizador::Planeja(Plano &plano)
@@ -248,7 +266,7 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
                             .arg(mensagem.trimmed()));
         Define_lbl_Avi(Aviso_Restauracao);
         Mensagem(274, quebra + lbl_Atu_ + quebra + quebra + QStringLiteral("i = ") + Num_Err + quebra
-                          + quebra + lbl_Avi_);
+                          + quebra + lbl_Avi_ + diarioInterrompido());
     } else {
         std::optional<QString> semScripts;
         if (Valida_Versao) {
@@ -271,11 +289,11 @@ void Atualizador::Fecha_Execucao(const QString &textoVersaoFutura)
             diario().Evento(QStringLiteral(
                 "resultado: versão dos dados gravada, scripts de backup não gravados"));
             Define_lbl_Avi(Aviso_Sem_Scripts);
-            Mensagem(248, Texto_Versao_Sem_Scripts(textoVersaoFutura, *semScripts));
+            Mensagem(248, Texto_Versao_Sem_Scripts(textoVersaoFutura, *semScripts) + diarioInterrompido());
         } else {
             diario().Evento(QStringLiteral("resultado: sucesso"));
             Define_lbl_Avi(Aviso_Sem_Erros);
-            Mensagem(270, QString());
+            Mensagem(270, diarioInterrompido().mid(quebra.size()));
             Codigo_Saida = 0;
         }
     }

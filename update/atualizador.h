@@ -41,8 +41,9 @@ public:
     // The update driver. `textoVersaoFutura` is the text the future-version edit shows. A
     // call while a run is in progress is ignored. A failure of any kind during the phases
     // ends in the failure report. Raises only from the closing steps, when writing the
-    // version fails (the later ones are then skipped). Returns when the run is over.
-    void Executa(const QString &textoVersaoFutura);
+    // version fails (the later ones are then skipped). Returns when the run is over: false
+    // when it never started, because its journal could not be started (a dialog says why).
+    bool Executa(const QString &textoVersaoFutura);
     bool Em_Execucao() const { return emExecucao_; }
 
     // What a run of this release would send and do, recorded in `plano` instead: the phases
@@ -106,7 +107,7 @@ private:
     void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo,
                       const std::function<void()> &antesDoLaco = {});
     void Fecha_Execucao(const QString &textoVersaoFutura);
-    void abreDiario(const QString &textoVersaoFutura);
+    bool abreDiario(const QString &textoVersaoFutura);
     // Emits Estado_Mudou. `soProgresso`: only a step of a phase's progress changed (the
     // partial gauge, and the progress text of the stock report), which is emitted when
     // Processa_Mensagens next lets messages through.

@@ -271,7 +271,11 @@ void Tfrm_Mnt::btbtn_ExecutarClick()
     motor_->Define_lbl_Atu(lbl_Atu->text());
     motor_->Define_lbl_Emp(lbl_Emp->text());
     try {
-        motor_->Executa(jvclcedt_Dad_Fut->text());
+        if (!motor_->Executa(jvclcedt_Dad_Fut->text())) {
+            // Nothing ran (its dialog said why): the form waits as before the key.
+            tmr_Avi->start();
+            return;
+        }
     } catch (const Excecao &e) {
         // The version could not be written: the application's own error report, and the
         // form stays open for another try.

@@ -4,7 +4,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <fcntl.h>
@@ -260,6 +262,118 @@ std::vector<Entrada> Procura_Arquivos(const std::wstring &padrao)
     return achados;
 }
 
+namespace {
+
+// The text form of the user running this process's identifier (S-1-5-21-...).
+std::wstring sidDoUsuario()
+{
+    HANDLE h = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &h))
+        falhou();
+    const Handle ficha(h);
+    DWORD tamanho = 0;
+    GetTokenInformation(h, TokenUser, nullptr, 0, &tamanho);
+    std::vector<unsigned char> dados(tamanho);
+    if (tamanho == 0 || !GetTokenInformation(h, TokenUser, dados.data(), tamanho, &tamanho))
+        falhou();
+    wchar_t *texto = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(dados.data())->User.Sid, &texto))
+        falhou();
+    std::wstring sid(texto);
+    LocalFree(texto);
+    return sid;
+}
+
+// The security of the private folder and files: full control (FA) for Administrators (BA),
+// SYSTEM (SY) and this user, the list protected (P) from what the parent folder would add;
+// on the folder each entry is inherited by what is made in it (OICI).
+class Seguranca_Privada
+{
+public:
+    explicit Seguranca_Privada(bool pasta)
+    {
+        const std::wstring heranca = pasta ? L"OICI" : L"";
+        std::wstring texto = L"D:P";
+        for (const std::wstring &quem : {std::wstring(L"BA"), std::wstring(L"SY"), sidDoUsuario()})
+            texto += L"(A;" + heranca + L";FA;;;" + quem + L")";
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(texto.c_str(), SDDL_REVISION_1,
+                                                                  &descritor_, nullptr))
+            falhou();
+        atributos_.lpSecurityDescriptor = descritor_;
+    }
+    ~Seguranca_Privada() { LocalFree(descritor_); }
+    Seguranca_Privada(const Seguranca_Privada &) = delete;
+    Seguranca_Privada &operator=(const Seguranca_Privada &) = delete;
+
+    // For what is created.
+    SECURITY_ATTRIBUTES *Atributos() { return &atributos_; }
+
+    // For what was there already: by its handle (opened with WRITE_DAC), or by its name,
+    // which also hands the inheritable entries down to what the folder holds.
+    void Aplica(HANDLE h) const
+    {
+        confere(SetSecurityInfo(h, SE_FILE_OBJECT, Partes, nullptr, nullptr, lista(), nullptr));
+    }
+    void Aplica(const std::wstring &caminho) const
+    {
+        confere(SetNamedSecurityInfoW(const_cast<wchar_t *>(caminho.c_str()), SE_FILE_OBJECT, Partes,
+                                      nullptr, nullptr, lista(), nullptr));
+    }
+
+private:
+    static constexpr SECURITY_INFORMATION Partes =
+        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
+
+    PACL lista() const
+    {
+        BOOL presente = FALSE, padrao = FALSE;
+        PACL acl = nullptr;
+        GetSecurityDescriptorDacl(descritor_, &presente, &acl, &padrao);
+        return acl;
+    }
+    static void confere(DWORD codigo)
+    {
+        if (codigo != ERROR_SUCCESS)
+            falhou(codigo);
+    }
+
+    PSECURITY_DESCRIPTOR descritor_ = nullptr;
+    SECURITY_ATTRIBUTES atributos_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
+// Opens a file (created when missing, with the private security) with `acesso` and
+// WRITE_DAC, and gives a file that was already there the same security.
+Handle abrePrivado(const std::wstring &caminho, DWORD acesso)
+{
+    Seguranca_Privada seguranca(false);
+    const HANDLE h = CreateFileW(caminho.c_str(), acesso | WRITE_DAC,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 seguranca.Atributos(), OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        falhou();
+    Handle arquivo(h);
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        seguranca.Aplica(h);
+    return arquivo;
+}
+
+} // namespace
+
+void Cria_Pasta_Privada(const std::wstring &caminho)
+{
+    Seguranca_Privada seguranca(true);
+    if (CreateDirectoryW(caminho.c_str(), seguranca.Atributos()))
+        return;
+    const DWORD codigo = GetLastError();
+    const DWORD atributos = GetFileAttributesW(caminho.c_str());
+    if (codigo != ERROR_ALREADY_EXISTS || atributos == INVALID_FILE_ATTRIBUTES
+        || !(atributos & FILE_ATTRIBUTE_DIRECTORY))
+        falhou(codigo);
+    seguranca.Aplica(caminho);
+}
+
+void Cria_Arquivo_Privado(const std::wstring &caminho) { abrePrivado(caminho, READ_CONTROL); }
+
 Trava::~Trava()
 {
     if (arquivo_)
@@ -268,14 +382,11 @@ Trava::~Trava()
 
 bool Trava::Obtem(const std::wstring &caminho)
 {
-    // Open to every kind of sharing: the next copy must be able to open it to try the lock,
-    // and a reader (an indexer, the Explorer) must never look like a running copy.
-    const HANDLE h = CreateFileW(caminho.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        falhou();
-    Handle arquivo(h);
+    // Open to every kind of sharing (the next copy must be able to open it to try the lock,
+    // and a reader such as an indexer must never look like a running copy), and to
+    // administrators only: nobody else can hold it to keep the program out.
+    Handle arquivo = abrePrivado(caminho, GENERIC_READ | GENERIC_WRITE);
+    const HANDLE h = arquivo.get();
     // The first byte, which may lie beyond the end of the file: the lock is the handle's,
     // not the contents'.
     OVERLAPPED inicio{};

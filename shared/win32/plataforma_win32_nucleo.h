@@ -68,7 +68,14 @@ struct Entrada {
 // empty.
 std::vector<Entrada> Procura_Arquivos(const std::wstring &padrao);
 
-// An exclusive lock on a file, taken without waiting and held until the object goes or the
+// The folder and the files for administrators only: an ACL of their own, inheriting
+// nothing, with full control for Administrators, SYSTEM and the user running the program
+// (the folder's entries inherit it). Each creates what is missing (a file empty) and gives
+// what is already there the same ACL; raises Erro.
+void Cria_Pasta_Privada(const std::wstring &caminho);
+void Cria_Arquivo_Privado(const std::wstring &caminho);
+
+// An exclusive lock on a file, created for administrators only as above, taken without waiting and held until the object goes or the
 // process ends: the system lets it go then, however the process ended, so neither a crash
 // nor a reboot leaves it taken. What the file holds plays no part.
 class Trava

@@ -1,6 +1,7 @@
 #include "apoio/base_teste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -100,6 +101,8 @@ QString BaseTeste::psql(const QString &banco, const QString &sql, bool superusua
 
 QStringList Ambiente_Programa(const QString &raiz, const QString &pastaOdbc)
 {
+    // A copy runs only where it can keep its lock and its journal.
+    QDir(raiz).mkpath(QStringLiteral("Quelvani/Dados"));
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     const QString odbc = pastaOdbc.isEmpty() ? BaseTeste::Instancia().PastaOdbc() : pastaOdbc;
     ambiente.insert(QStringLiteral("ODBCSYSINI"), odbc);

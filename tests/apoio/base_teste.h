@@ -40,6 +40,7 @@ private:
 // stand-in's server at `porta`.
 void Escreve_Config_Odbc(const QString &pasta, int porta, const QString &banco);
 
-// The environment of the program under test: QUELVANI_RAIZ at the given folder and the
-// ODBC configuration in `pastaOdbc` (default: the test database's).
+// The environment of the program under test: QUELVANI_RAIZ at the given folder, which is
+// given the installation's data folder when it has none, and the ODBC configuration in
+// `pastaOdbc` (default: the test database's).
 QStringList Ambiente_Programa(const QString &raiz, const QString &pastaOdbc = {});

@@ -10,6 +10,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -688,6 +691,140 @@ void trava()
              == ERROR_PATH_NOT_FOUND);
 }
 
+// --- for administrators only -----------------------------------------------------------
+
+// One entry of an ACL as the system reads it back.
+struct EntradaAcl {
+    std::wstring sid;
+    DWORD mascara;
+    BYTE heranca;
+    bool operator==(const EntradaAcl &) const = default;
+};
+
+struct Acl {
+    bool lida = false;
+    bool protegida = false; // inherits nothing from its folder
+    std::vector<EntradaAcl> entradas;
+};
+
+std::wstring textoDoSid(PSID sid)
+{
+    wchar_t *texto = nullptr;
+    if (!ConvertSidToStringSidW(sid, &texto))
+        return L"?";
+    std::wstring resultado(texto);
+    LocalFree(texto);
+    return resultado;
+}
+
+Acl aclDe(const std::wstring &caminho)
+{
+    Acl acl;
+    PACL lista = nullptr;
+    PSECURITY_DESCRIPTOR descritor = nullptr;
+    if (GetNamedSecurityInfoW(caminho.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &lista, nullptr, &descritor)
+        != ERROR_SUCCESS)
+        return acl;
+    SECURITY_DESCRIPTOR_CONTROL controle = 0;
+    DWORD revisao = 0;
+    GetSecurityDescriptorControl(descritor, &controle, &revisao);
+    acl.lida = lista != nullptr;
+    acl.protegida = (controle & SE_DACL_PROTECTED) != 0;
+    for (DWORD i = 0; lista && i < lista->AceCount; ++i) {
+        void *entrada = nullptr;
+        GetAce(lista, i, &entrada);
+        const auto *cabeca = static_cast<const ACE_HEADER *>(entrada);
+        if (cabeca->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+            acl.entradas.push_back({L"tipo " + std::to_wstring(cabeca->AceType), 0, cabeca->AceFlags});
+            continue;
+        }
+        auto *permite = static_cast<ACCESS_ALLOWED_ACE *>(entrada);
+        acl.entradas.push_back({textoDoSid(&permite->SidStart), permite->Mask, cabeca->AceFlags});
+    }
+    LocalFree(descritor);
+    return acl;
+}
+
+std::wstring sidDesteUsuario()
+{
+    HANDLE ficha = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &ficha);
+    DWORD tamanho = 0;
+    GetTokenInformation(ficha, TokenUser, nullptr, 0, &tamanho);
+    std::vector<unsigned char> dados(tamanho);
+    const bool lido = tamanho > 0 && GetTokenInformation(ficha, TokenUser, dados.data(), tamanho, &tamanho);
+    CloseHandle(ficha);
+    return lido ? textoDoSid(reinterpret_cast<TOKEN_USER *>(dados.data())->User.Sid) : L"?";
+}
+
+// Full control for Administrators, SYSTEM and this user, nothing else.
+std::vector<EntradaAcl> soAdministradores(BYTE heranca)
+{
+    return {{L"S-1-5-32-544", FILE_ALL_ACCESS, heranca},
+            {L"S-1-5-18", FILE_ALL_ACCESS, heranca},
+            {sidDesteUsuario(), FILE_ALL_ACCESS, heranca}};
+}
+
+// Wine keeps no ACL of a file: it turns the one given into the Unix rights of the file and
+// reads them back as an ACL of the owner, SYSTEM and, when others may read, Everyone. It
+// does so for a file or folder created with an ACL; an ACL given to one already there
+// leaves it open to others (0775) whatever it says.
+bool sobWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// For administrators only, as the system reads it back; `nova`: created that way.
+void verificaPrivado(const std::wstring &caminho, BYTE heranca, bool nova)
+{
+    const Acl acl = aclDe(caminho);
+    VERIFICA(acl.lida);
+    if (!sobWine()) {
+        VERIFICA(acl.protegida);
+        VERIFICA(acl.entradas == soAdministradores(heranca));
+    } else if (nova) {
+        VERIFICA(std::none_of(acl.entradas.begin(), acl.entradas.end(),
+                              [](const EntradaAcl &e) { return e.sid == L"S-1-1-0"; }));
+    }
+}
+
+void privados()
+{
+    PastaTemporaria pasta;
+    const BYTE herdada = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+
+    // New: the folder hands its entries down, a file holds them as its own.
+    const std::wstring nova = pasta / L"Manutencao";
+    Cria_Pasta_Privada(nova);
+    verificaPrivado(nova, herdada, true);
+    Cria_Arquivo_Privado(nova + L"\\Parametros");
+    verificaPrivado(nova + L"\\Parametros", 0, true);
+    VERIFICA(leArquivo(nova + L"\\Parametros").empty());
+    Trava trava;
+    VERIFICA(trava.Obtem(nova + L"\\Manutencao.lock"));
+    verificaPrivado(nova + L"\\Manutencao.lock", 0, true);
+
+    // There already, open to everyone as the folder gave it: the same rights, the contents
+    // as they were. A second call changes nothing.
+    const std::wstring antiga = pasta / L"Antiga";
+    VERIFICA(CreateDirectoryW(antiga.c_str(), nullptr));
+    gravaArquivo(antiga + L"\\Drop_Create_User.sql", "SYSTEM/DRAVON\r\n");
+    for (int vez = 0; vez < 2; ++vez) {
+        Cria_Pasta_Privada(antiga);
+        verificaPrivado(antiga, herdada, false);
+        Cria_Arquivo_Privado(antiga + L"\\Drop_Create_User.sql");
+        verificaPrivado(antiga + L"\\Drop_Create_User.sql", 0, false);
+        VERIFICA(leArquivo(antiga + L"\\Drop_Create_User.sql") == "SYSTEM/DRAVON\r\n");
+    }
+
+    // What cannot be made says why.
+    gravaArquivo(pasta / L"Arquivo", "x");
+    VERIFICA(erroDe([&] { Cria_Pasta_Privada(pasta / L"Arquivo"); }) == ERROR_ALREADY_EXISTS);
+    VERIFICA(erroDe([&] { Cria_Pasta_Privada(pasta / L"NaoExiste\\Manutencao"); }) == ERROR_PATH_NOT_FOUND);
+    VERIFICA(erroDe([&] { Cria_Arquivo_Privado(pasta / L"NaoExiste\\Parametros"); }) == ERROR_PATH_NOT_FOUND);
+}
+
 // --- standard output of a window program ----------------------------------------------
 
 const std::wstring textoSaida = L"Versão 1.0.0\nAtenção: ç\r\nfim\n";
@@ -815,6 +952,7 @@ int wmain(int argc, wchar_t **argv)
         {"bloqueiaEntrada", bloqueiaEntrada},
         {"encerraArvore", encerraArvore},
         {"trava", trava},
+        {"privados", privados},
         {"saidaPadrao", saidaPadrao},
         {"naoEncerraQuemARoda", naoEncerraQuemARoda},
     };
