@@ -335,8 +335,9 @@ private Q_SLOTS:
         } else {
             const QString janela = programa->Espera_Janela(tituloForm);
             QVERIFY(!janela.isEmpty());
+            // Closed without a run that ended in success: exit code 1.
             programa->Tecla(janela, QStringLiteral("Escape"));
-            QCOMPARE(programa->Espera_Fim(), 0);
+            QCOMPARE(programa->Espera_Fim(), 1);
             QCOMPARE(QDir(dados + QStringLiteral("/Manutencao")).entryList({QStringLiteral("Diario *")}), QStringList());
         }
         QCOMPARE(BaseTeste::Instancia().Sql(corrigir), antes);
