@@ -1,5 +1,7 @@
 #include "data/comando_odbc.h"
 
+#include "data/espera_comando.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -144,7 +146,11 @@ bool ComandoOdbc::Executa(const QString &sql)
     }
     colunas_.clear();
     auto *texto = reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16()));
-    const SQLRETURN r = SQLExecDirectW(comando_, texto, SQLINTEGER(sql.size()));
+    // A statement may wait on another session's lock: it runs where the one waiting for it
+    // can go on and cancel it (ODBC lets SQLCancel come from another thread).
+    const SQLRETURN r = SQLRETURN(Executa_Em_Espera(
+        [&] { return int(SQLExecDirectW(comando_, texto, SQLINTEGER(sql.size()))); },
+        [this] { SQLCancel(comando_); }));
     // No data: a change that found no row.
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {
         anotaErro(SQL_HANDLE_STMT, comando_);

@@ -100,10 +100,11 @@ void Tdm::Garante_Conexao()
     }
     ++aberturas_;
     dialetoPostgres_ = db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
-    if (!dialetoPostgres_)
-        return;
+    QStringList preparos = dialetoPostgres_ ? Preparacao_Sessao_PostgreSQL() : QStringList();
+    for (const QString &preparo : Preparacao_Sessao())
+        preparos.append(Texto_Para_Servidor(preparo));
     QSqlQuery q(db);
-    for (const QString &preparo : Preparacao_Sessao_PostgreSQL()) {
+    for (const QString &preparo : preparos) {
         if (!q.exec(preparo)) {
             const QString texto = Texto_Erro_Banco(q.lastError());
             q = QSqlQuery();
@@ -111,6 +112,15 @@ void Tdm::Garante_Conexao()
             throw EBancoDados(texto);
         }
     }
+    // The session's number, by which another connection finds what this one waits for.
+    sid_.clear();
+    if (q.exec(QStringLiteral("select SYS_CONTEXT('USERENV', 'SID') as SID from DUAL")) && q.next())
+        sid_ = q.value(0).toString();
+}
+
+QString Tdm::Erro_Do_Servidor(const QString &erro) const
+{
+    return dialetoPostgres_ ? Erro_Para_Oracle(erro) : erro;
 }
 
 QString Tdm::Texto_Para_Servidor(const QString &sql) const

@@ -29,6 +29,10 @@ public:
     unsigned Aberturas() const { return aberturas_; }
     // The statement as the server behind the connection must receive it.
     QString Texto_Para_Servidor(const QString &sql) const;
+    // A refusal of the server as Oracle words it.
+    QString Erro_Do_Servidor(const QString &erro) const;
+    // The session's number on the server (V$SESSION.SID); empty when it could not be read.
+    const QString &Sid() const { return sid_; }
 
     // Called with each statement as the tool writes it, before it goes to the server (a
     // release's plan, tests).
@@ -46,6 +50,7 @@ private:
     QStringList params_;
     bool dialetoPostgres_ = false;
     unsigned aberturas_ = 0;
+    QString sid_;
     const QSqlDriver *driver_ = nullptr;
 };
 
