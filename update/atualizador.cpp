@@ -2,6 +2,8 @@
 
 #include "backup/gera_backup.h"
 #include "data/data_module.h"
+#include "data/espera_comando.h"
+#include "data/sessao_bloqueadora.h"
 #include "shared/diario.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
@@ -44,6 +46,89 @@ QString Texto_Versao_Sem_Scripts(const QString &versao, const QString &erro)
            + QStringLiteral("Os scripts de backup e restauração não foram gravados. Corrija a causa "
                             "e grave-os com \"manutencao --scripts\".");
 }
+
+QString Aviso_Espera(qint64 segundos, const QString &bloqueador)
+{
+    return QStringLiteral("Aguardando outra sessão há %1 s:\r\n%2").arg(segundos).arg(bloqueador);
+}
+
+// What a run does while one of its statements waits: the window goes on (input stays
+// blocked, and the form takes none), the warning names the blocker after a moment, and after
+// a longer while the technician may give up.
+class Atualizador::Espera : public Espera_Comando
+{
+public:
+    explicit Espera(Atualizador &motor) : motor_(motor) {}
+
+    bool Aguardando(qint64 decorrido) override
+    {
+        if (decorrido >= motor_.Tempo_Aviso_Espera) {
+            if (!busca_) {
+                busca_ = std::make_unique<Busca_Bloqueador>(motor_.dm_);
+                avisoAnterior_ = motor_.lbl_Avi_;
+            }
+            if (!bloqueadorLido_ && busca_->Pronta()) {
+                bloqueadorLido_ = true;
+                bloqueador_ = Descreve_Bloqueador(busca_->Resultado());
+                diario().Evento(QStringLiteral("aguardando outra sessão: ") + bloqueador_);
+            }
+            const qint64 segundos = decorrido / 1000;
+            if (segundos != segundosMostrados_) {
+                segundosMostrados_ = segundos;
+                motor_.Define_lbl_Avi(Aviso_Espera(
+                    segundos, bloqueadorLido_ ? bloqueador_ : QStringLiteral("procurando quem a bloqueia...")));
+            }
+            if (decorrido >= motor_.Tempo_Oferta_Cancelamento && !motor_.cancelamentoOferecido_) {
+                motor_.cancelamentoOferecido_ = true;
+                if (!Acesso_Suporte)
+                    plataforma().BlockInput(false);
+                diario().Evento(QStringLiteral("cancelamento oferecido após %1 s de espera").arg(segundos));
+                motor_.mudou();
+            }
+        }
+        decorrido_ = decorrido;
+        QCoreApplication::processEvents();
+        return motor_.cancelar_;
+    }
+
+    void Terminou() override
+    {
+        if (busca_) {
+            const QString quem = bloqueadorLido_ ? bloqueador_ : Descreve_Bloqueador(busca_->Resultado());
+            const qint64 segundos = decorrido_ / 1000;
+            if (motor_.cancelar_) {
+                motor_.cancelamento_ = QStringLiteral("Comando cancelado pelo usuário após %1 s de espera por outra sessão (%2).")
+                                           .arg(segundos)
+                                           .arg(quem);
+                diario().Evento(QStringLiteral("comando cancelado pelo usuário após %1 s; bloqueado por: %2")
+                                    .arg(segundos)
+                                    .arg(quem));
+            } else {
+                diario().Evento(QStringLiteral("espera terminada após %1 s; bloqueado por: %2").arg(segundos).arg(quem));
+            }
+            motor_.Define_lbl_Avi(avisoAnterior_);
+        }
+        if (motor_.cancelamentoOferecido_) {
+            motor_.cancelamentoOferecido_ = false;
+            if (!Acesso_Suporte)
+                plataforma().BlockInput(true);
+            motor_.mudou();
+        }
+        motor_.cancelar_ = false;
+        busca_.reset();
+        bloqueadorLido_ = false;
+        segundosMostrados_ = -1;
+    }
+
+private:
+    Atualizador &motor_;
+    std::unique_ptr<Busca_Bloqueador> busca_;
+    bool bloqueadorLido_ = false;
+    QString bloqueador_;
+    QString avisoAnterior_;
+    qint64 segundosMostrados_ = -1;
+    qint64 decorrido_ = 0;
+};
 
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
     : QObject(parent), esquema(dm), release_(release), dm_(dm),
@@ -107,8 +192,17 @@ void Atualizador::Define_lbl_Avi(const QString &texto)
 void Atualizador::Registra_Falha(const QString &mensagem)
 {
     Erro = true;
-    Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + mensagem;
-    diario().Evento(QStringLiteral("falha: ") + mensagem);
+    // A statement the technician cancelled says so before the server's words.
+    const QString texto = cancelamento_.isEmpty() ? mensagem : cancelamento_ + quebra + mensagem;
+    cancelamento_.clear();
+    Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + texto;
+    diario().Evento(QStringLiteral("falha: ") + texto);
+}
+
+void Atualizador::Cancela_Espera()
+{
+    if (cancelamentoOferecido_)
+        cancelar_ = true;
 }
 
 void Atualizador::Desmarca_Opcoes()
@@ -185,6 +279,8 @@ void Atualizador::Executa(const QString &textoVersaoFutura)
     Define_lbl_Avi(Aviso_Em_Andamento);
     if (!Acesso_Suporte)
         plataforma().BlockInput(true);
+    Espera espera(*this);
+    const Com_Espera comEspera(espera);
     try {
         for (Fase fase : fases)
             if (!Erro)

@@ -115,6 +115,7 @@ Tfrm_Mnt::Tfrm_Mnt(const Release &release, Tdm &dm, QWidget *parent)
     connect(motor_.get(), &Atualizador::Estado_Mudou, this, &Tfrm_Mnt::mostraMotor);
     connect(tmr_Avi, &QTimer::timeout, this, &Tfrm_Mnt::tmr_AviTimer);
     connect(btbtn_Executar, &QPushButton::clicked, this, &Tfrm_Mnt::btbtn_ExecutarClick);
+    connect(btbtn_Cancelar, &QPushButton::clicked, motor_.get(), &Atualizador::Cancela_Espera);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -182,6 +183,12 @@ void Tfrm_Mnt::criaComponentes()
         fonte.setBold(true);
         btbtn_Executar->setFont(fonte);
     }
+
+    btbtn_Cancelar = new QPushButton(QStringLiteral("Cancelar (Esc)"), pnl_Dad);
+    btbtn_Cancelar->setGeometry(btbtn_Executar->geometry());
+    btbtn_Cancelar->setFont(btbtn_Executar->font());
+    btbtn_Cancelar->setCursor(Qt::PointingHandCursor);
+    btbtn_Cancelar->hide();
 
     chckbx_Tes_Usu_Log = new QCheckBox(QStringLiteral("Testa usuários logados"), pnl_Dad);
     chckbx_Tes_Usu_Log->setGeometry(186, 150, 160, 20);
@@ -302,6 +309,13 @@ void Tfrm_Mnt::mostraMotor()
         chckbx_Tes_Usu_Log->setChecked(false);
         chckbx_Val_Atu_Ver->setChecked(false);
     }
+    const bool oferece = m.Cancelamento_Oferecido();
+    if (oferece == btbtn_Cancelar->isHidden()) {
+        btbtn_Cancelar->setVisible(oferece);
+        btbtn_Executar->setVisible(!oferece);
+        if (oferece)
+            btbtn_Cancelar->setFocus();
+    }
     // Outside a run the labels show the form's own texts.
     if (m.Em_Execucao()) {
         lbl_Atu->setText(m.lbl_Atu());
@@ -333,8 +347,18 @@ bool Tfrm_Mnt::eventFilter(QObject *objeto, QEvent *evento)
     // While the phases run, keys and clicks go nowhere (a support workstation does not
     // block input): nothing typed then can close the form or answer a dialog unread. A
     // dialog of the run gets its own input.
-    if (motor_->Em_Execucao() && entradaDoUsuario(evento) && !QApplication::activeModalWidget())
+    if (motor_->Em_Execucao() && entradaDoUsuario(evento) && !QApplication::activeModalWidget()) {
+        // Once the engine offers to cancel a statement that waits, Esc and the button do it.
+        if (motor_->Cancelamento_Oferecido()) {
+            if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
+                motor_->Cancela_Espera();
+                return true;
+            }
+            if (objeto == btbtn_Cancelar && evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+                return QWidget::eventFilter(objeto, evento);
+        }
         return true;
+    }
     // Key preview: the form sees every key pressed in it before the focused control.
     if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()
         && static_cast<QWidget *>(objeto)->window() == this) {
