@@ -205,6 +205,8 @@ void Tfrm_Mnt::criaComponentes()
     tmr_Avi->start();
     lbl_Avi = rotulo(QStringLiteral("MENSAGEM  do  BACKUP"), pnl_Avi, pnl_Avi->rect());
     lbl_Avi->setAlignment(Qt::AlignCenter);
+    // A line longer than the form (the session a run waits for) goes on in the next one.
+    lbl_Avi->setWordWrap(true);
     {
         QPalette paleta = lbl_Avi->palette();
         paleta.setColor(QPalette::WindowText, Qt::red);
@@ -395,7 +397,9 @@ bool Tfrm_Mnt::nativeEvent(const QByteArray &tipo, void *mensagem, qintptr *resu
 
 bool Tfrm_Mnt::event(QEvent *evento)
 {
-    if (evento->type() == QEvent::WindowActivate)
+    // The form comes back to the front during a run too (input released to offer a cancel):
+    // its labels then show the run, not the texts of before F5.
+    if (evento->type() == QEvent::WindowActivate && !motor_->Em_Execucao())
         FormActivate();
     return QWidget::event(evento);
 }

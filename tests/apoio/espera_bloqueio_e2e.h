@@ -19,21 +19,25 @@ namespace Espera_Bloqueio_E2E {
 // Where the form shows Executar, and Cancelar in its place.
 inline const QRect Botao(16, 148, 152, 50);
 
+// Whether the journal has an event of the statement's pass that starts so.
 inline bool Tem_Evento(const QString &raiz, const QString &inicio)
 {
     for (const QString &evento : Le_Diario(raiz).eventos)
-        if (evento.startsWith(inicio))
+        if (evento.startsWith(QStringLiteral("[18 - RODA PROGRAMA, passo 1] ") + inicio))
             return true;
     return false;
 }
 
-inline void Espera_Evento(const QString &raiz, const QString &inicio, int milissegundos)
+inline bool Espera_Evento(const QString &raiz, const QString &inicio, int milissegundos)
 {
     QElapsedTimer relogio;
     relogio.start();
     while (!Tem_Evento(raiz, inicio) && relogio.elapsed() < milissegundos)
         QThread::msleep(200);
-    QVERIFY2(Tem_Evento(raiz, inicio), qPrintable(Le_Diario(raiz).eventos.join(QLatin1Char('\n'))));
+    if (Tem_Evento(raiz, inicio))
+        return true;
+    QTest::qFail(qPrintable(Le_Diario(raiz).eventos.join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    return false;
 }
 
 // `raiz` is the folder of drive C:; a picture of the form offering to cancel goes to
@@ -46,7 +50,8 @@ inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QStri
     QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
     const QImage antes = programa.Imagem_Janela(janela);
     programa.Tecla(janela, QStringLiteral("F5"));
-    Espera_Evento(raiz, QStringLiteral("aguardando outra sessão: Bloqueador de teste em "), 60000);
+    if (!Espera_Evento(raiz, QStringLiteral("aguardando outra sessão: Bloqueador de teste em "), 60000))
+        return;
     // The warning counts the seconds waited: two pictures a while apart differ there, and
     // only there, as the window repaints.
     const QImage espera1 = programa.Imagem_Janela(janela);
@@ -57,7 +62,8 @@ inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QStri
     QCOMPARE(espera1.copy(Legenda), espera2.copy(Legenda));
     QVERIFY(!Tem_Evento(raiz, QStringLiteral("cancelamento oferecido")));
 
-    Espera_Evento(raiz, QStringLiteral("cancelamento oferecido após 30 s de espera"), 60000);
+    if (!Espera_Evento(raiz, QStringLiteral("cancelamento oferecido após 30 s de espera"), 60000))
+        return;
     QImage oferta;
     QElapsedTimer relogio;
     relogio.start();
@@ -65,6 +71,9 @@ inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QStri
         oferta = programa.Imagem_Janela(janela);
     while (oferta.copy(Botao) == espera2.copy(Botao) && relogio.elapsed() < 10000);
     QVERIFY(oferta.copy(Botao) != antes.copy(Botao));
+    // The warning and the caption still show the run.
+    QCOMPARE(oferta.copy(Legenda), espera2.copy(Legenda));
+    QVERIFY(oferta.copy(Aviso) != antes.copy(Aviso));
     if (!captura.isEmpty())
         oferta.save(captura);
 
