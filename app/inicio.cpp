@@ -99,7 +99,7 @@ public:
                 QStringLiteral("A tabela %1 está bloqueada por outra sessão há mais de %2 s: %3.")
                     .arg(tabela)
                     .arg(limite_ / 1000)
-                    .arg(Descreve_Bloqueador(busca_->Resultado()))
+                    .arg(Descreve_Bloqueador(busca_->Resultado().sessao))
                 + quebra + quebra
                 + QStringLiteral("Nada foi alterado na base de dados. Execute a atualização quando essa sessão terminar."));
         }

@@ -52,15 +52,14 @@ QString texto(SQLHSTMT comando, SQLUSMALLINT coluna)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(valor), tamanho).trimmed();
 }
 
-std::optional<Sessao_Bloqueadora> le(const QString &dsn, const QString &usuario, const QString &senha,
-                                     const QString &sid)
+Resposta_Bloqueador le(const QString &dsn, const QString &usuario, const QString &senha, const QString &sid)
 {
     Handles h;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.ambiente))
         || !SQL_SUCCEEDED(SQLSetEnvAttr(h.ambiente, SQL_ATTR_ODBC_VERSION,
                                         reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))
         || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h.ambiente, &h.conexao)))
-        return std::nullopt;
+        return {};
     SQLSetConnectAttr(h.conexao, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(Tempo_Limite), 0);
     const QString conexao = QStringLiteral("DSN=%1;UID=%2;PWD=%3").arg(dsn, usuario, senha);
     SQLSMALLINT tamanho = 0;
@@ -68,20 +67,24 @@ std::optional<Sessao_Bloqueadora> le(const QString &dsn, const QString &usuario,
                                          reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(conexao.utf16())),
                                          SQLSMALLINT(conexao.size()), nullptr, 0, &tamanho,
                                          SQL_DRIVER_NOPROMPT)))
-        return std::nullopt;
+        return {};
     h.conectado = true;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h.conexao, &h.comando)))
-        return std::nullopt;
+        return {};
     SQLSetStmtAttr(h.comando, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(Tempo_Limite), 0);
     const QString sql = Sql_Sessao_Bloqueadora(sid);
     if (!SQL_SUCCEEDED(SQLExecDirectW(h.comando, reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16())),
-                                      SQLINTEGER(sql.size())))
-        || !SQL_SUCCEEDED(SQLFetch(h.comando)))
-        return std::nullopt;
+                                      SQLINTEGER(sql.size()))))
+        return {};
+    const SQLRETURN linha = SQLFetch(h.comando);
+    if (linha == SQL_NO_DATA)
+        return {true, std::nullopt};
+    if (!SQL_SUCCEEDED(linha))
+        return {};
     Sessao_Bloqueadora sessao{texto(h.comando, 1), texto(h.comando, 2), texto(h.comando, 3)};
     if (sessao.usuario.isEmpty())
         sessao.usuario = texto(h.comando, 4);
-    return sessao;
+    return {true, sessao};
 }
 
 } // namespace
@@ -130,7 +133,7 @@ bool Busca_Bloqueador::Pronta()
     return lida_;
 }
 
-const std::optional<Sessao_Bloqueadora> &Busca_Bloqueador::Resultado()
+const Resposta_Bloqueador &Busca_Bloqueador::Resultado()
 {
     Pronta();
     return resultado_;

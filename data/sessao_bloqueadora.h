@@ -21,20 +21,26 @@ QString Descreve_Bloqueador(const std::optional<Sessao_Bloqueadora> &sessao);
 // The statement that finds the session blocking session `sid`.
 QString Sql_Sessao_Bloqueadora(const QString &sid);
 
+// What the server said of the session a statement waits for.
+struct Resposta_Bloqueador {
+    bool respondeu = false;                   // false: it could not be asked
+    std::optional<Sessao_Bloqueadora> sessao; // none when it answered that nobody blocks
+};
+
 // Looks the blocker of the module's session up on a connection of its own (the module's is
-// busy with the statement that waits), on a thread of its own, within a few seconds: no
-// answer, no grant to read V$SESSION (ORA-00942) or no blocker any more is an unknown
-// blocker, never a failure.
+// busy with the statement that waits), on a thread of its own, within a few seconds. No
+// answer in time, or no grant to read V$SESSION (ORA-00942), is an unknown blocker, never a
+// failure.
 class Busca_Bloqueador
 {
 public:
     explicit Busca_Bloqueador(const Tdm &dm);
     // Whether the answer is in; Resultado() then gives it.
     bool Pronta();
-    const std::optional<Sessao_Bloqueadora> &Resultado();
+    const Resposta_Bloqueador &Resultado();
 
 private:
-    std::future<std::optional<Sessao_Bloqueadora>> futuro_;
-    std::optional<Sessao_Bloqueadora> resultado_;
+    std::future<Resposta_Bloqueador> futuro_;
+    Resposta_Bloqueador resultado_;
     bool lida_ = false;
 };

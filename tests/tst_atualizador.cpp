@@ -262,6 +262,35 @@ private Q_SLOTS:
         QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")), QStringLiteral("D:\\Copias"));
     }
 
+    void comandoDemoradoSemBloqueio()
+    {
+        // A statement that runs long with nobody blocking it is not said to wait for
+        // another session: the warning says how long it runs, and it can be cancelled too.
+        Release r = releaseFase18();
+        r.roda_programa = {{2, QStringLiteral("select pg_sleep(20)")}};
+        Atualizador motor(r, *instalacao->modulo);
+        motor.Tempo_Aviso_Espera = 300;
+        motor.Tempo_Oferta_Cancelamento = 1200;
+        QStringList avisos;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (avisos.isEmpty() || avisos.constLast() != motor.lbl_Avi())
+                avisos << motor.lbl_Avi();
+            motor.Cancela_Espera();
+        });
+        DialogosGravados dialogos;
+        QElapsedTimer relogio;
+        relogio.start();
+        motor.Executa(QString());
+        QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY2(avisos.contains(Aviso_Comando_Demorado(1)), qPrintable(avisos.join(QLatin1Char('|'))));
+        QCOMPARE(motor.Num_Err, QStringLiteral("2\r\n\r\nComando cancelado pelo usuário após 1 s em execução.\r\n"
+                                               "ORA-01013: user requested cancel of current operation"));
+        const QStringList eventos = Le_Diario(instalacao->raiz.path()).eventos;
+        QVERIFY(eventos.contains(QStringLiteral("[18 - RODA PROGRAMA, passo 2] comando cancelado pelo usuário após 1 s")));
+        for (const QString &evento : eventos)
+            QVERIFY2(!evento.contains(QStringLiteral("outra sessão")), qPrintable(evento));
+    }
+
     void cadaPercentualPoucasMensagens()
     {
         // Whoever follows the engine hears of every percent of a phase's gauge, but the

@@ -311,7 +311,7 @@ private Q_SLOTS:
             if (!busca)
                 busca = std::make_unique<Busca_Bloqueador>(modulo);
             if (bloqueador.isEmpty() && busca->Pronta())
-                bloqueador = Descreve_Bloqueador(busca->Resultado());
+                bloqueador = Descreve_Bloqueador(busca->Resultado().sessao);
             if (decorrido < 1000 || bloqueador.isEmpty())
                 return false;
             if (cancela)

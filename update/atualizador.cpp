@@ -52,9 +52,16 @@ QString Aviso_Espera(qint64 segundos, const QString &bloqueador)
     return QStringLiteral("Aguardando outra sessão há %1 s:\r\n%2").arg(segundos).arg(bloqueador);
 }
 
-// What a run does while one of its statements waits: the window goes on (input stays
-// blocked, and the form takes none), the warning names the blocker after a moment, and after
-// a longer while the technician may give up.
+QString Aviso_Comando_Demorado(qint64 segundos)
+{
+    return QStringLiteral("Atualização em andamento.\r\nComando em execução há %1 s").arg(segundos);
+}
+
+// What a run does while one of its statements takes long: the window goes on (input stays
+// blocked, and the form takes none); after a moment the server is asked, on a second
+// connection, whether another session holds what the statement waits for, and again every
+// few seconds while nobody does; the warning names the blocker or says how long the
+// statement runs; after a longer while the technician may give up.
 class Atualizador::Espera : public Espera_Comando
 {
 public:
@@ -62,21 +69,28 @@ public:
 
     bool Aguardando(qint64 decorrido) override
     {
+        decorrido_ = decorrido;
         if (decorrido >= motor_.Tempo_Aviso_Espera) {
             if (!busca_) {
-                busca_ = std::make_unique<Busca_Bloqueador>(motor_.dm_);
                 avisoAnterior_ = motor_.lbl_Avi_;
-            }
-            if (!bloqueadorLido_ && busca_->Pronta()) {
-                bloqueadorLido_ = true;
-                bloqueador_ = Descreve_Bloqueador(busca_->Resultado());
-                diario().Evento(QStringLiteral("aguardando outra sessão: ") + bloqueador_);
+                pergunta();
+            } else if (!respondida_ && busca_->Pronta()) {
+                respondida_ = true;
+                const Resposta_Bloqueador &resposta = busca_->Resultado();
+                if (!resposta.respondeu || resposta.sessao) {
+                    const QString quem = Descreve_Bloqueador(resposta.sessao);
+                    if (quem != bloqueador_)
+                        diario().Evento(QStringLiteral("aguardando outra sessão: ") + quem);
+                    bloqueador_ = quem;
+                }
+            } else if (respondida_ && bloqueador_.isEmpty() && decorrido >= proximaPergunta_) {
+                pergunta();
             }
             const qint64 segundos = decorrido / 1000;
-            if (segundos != segundosMostrados_) {
+            if (respondida_ && segundos != segundosMostrados_) {
                 segundosMostrados_ = segundos;
-                motor_.Define_lbl_Avi(Aviso_Espera(
-                    segundos, bloqueadorLido_ ? bloqueador_ : QStringLiteral("procurando quem a bloqueia...")));
+                motor_.Define_lbl_Avi(bloqueador_.isEmpty() ? Aviso_Comando_Demorado(segundos)
+                                                            : Aviso_Espera(segundos, bloqueador_));
             }
             if (decorrido >= motor_.Tempo_Oferta_Cancelamento && !motor_.cancelamentoOferecido_) {
                 motor_.cancelamentoOferecido_ = true;
@@ -86,28 +100,27 @@ public:
                 motor_.mudou();
             }
         }
-        decorrido_ = decorrido;
         QCoreApplication::processEvents();
         return motor_.cancelar_;
     }
 
     void Terminou() override
     {
-        if (busca_) {
-            const QString quem = bloqueadorLido_ ? bloqueador_ : Descreve_Bloqueador(busca_->Resultado());
-            const qint64 segundos = decorrido_ / 1000;
-            if (motor_.cancelar_) {
-                motor_.cancelamento_ = QStringLiteral("Comando cancelado pelo usuário após %1 s de espera por outra sessão (%2).")
-                                           .arg(segundos)
-                                           .arg(quem);
-                diario().Evento(QStringLiteral("comando cancelado pelo usuário após %1 s; bloqueado por: %2")
-                                    .arg(segundos)
-                                    .arg(quem));
-            } else {
-                diario().Evento(QStringLiteral("espera terminada após %1 s; bloqueado por: %2").arg(segundos).arg(quem));
-            }
-            motor_.Define_lbl_Avi(avisoAnterior_);
+        const qint64 segundos = decorrido_ / 1000;
+        const QString sobre = bloqueador_.isEmpty() ? QString() : QStringLiteral("; bloqueado por: ") + bloqueador_;
+        if (motor_.cancelar_) {
+            motor_.cancelamento_ =
+                bloqueador_.isEmpty()
+                    ? QStringLiteral("Comando cancelado pelo usuário após %1 s em execução.").arg(segundos)
+                    : QStringLiteral("Comando cancelado pelo usuário após %1 s de espera por outra sessão (%2).")
+                          .arg(segundos)
+                          .arg(bloqueador_);
+            diario().Evento(QStringLiteral("comando cancelado pelo usuário após %1 s").arg(segundos) + sobre);
+        } else if (!bloqueador_.isEmpty()) {
+            diario().Evento(QStringLiteral("espera terminada após %1 s").arg(segundos) + sobre);
         }
+        if (busca_)
+            motor_.Define_lbl_Avi(avisoAnterior_);
         if (motor_.cancelamentoOferecido_) {
             motor_.cancelamentoOferecido_ = false;
             if (!Acesso_Suporte)
@@ -116,16 +129,28 @@ public:
         }
         motor_.cancelar_ = false;
         busca_.reset();
-        bloqueadorLido_ = false;
+        respondida_ = false;
+        bloqueador_.clear();
         segundosMostrados_ = -1;
     }
 
 private:
+    // Nobody blocking yet: asked again after this long.
+    static constexpr qint64 Intervalo_Perguntas = 5000;
+
+    void pergunta()
+    {
+        busca_ = std::make_unique<Busca_Bloqueador>(motor_.dm_);
+        respondida_ = false;
+        proximaPergunta_ = decorrido_ + Intervalo_Perguntas;
+    }
+
     Atualizador &motor_;
     std::unique_ptr<Busca_Bloqueador> busca_;
-    bool bloqueadorLido_ = false;
-    QString bloqueador_;
+    bool respondida_ = false;
+    QString bloqueador_; // empty while nobody is known to block
     QString avisoAnterior_;
+    qint64 proximaPergunta_ = 0;
     qint64 segundosMostrados_ = -1;
     qint64 decorrido_ = 0;
 };

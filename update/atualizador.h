@@ -28,6 +28,8 @@ inline const QString Aviso_Sem_Scripts =
 QString Texto_Versao_Sem_Scripts(const QString &versao, const QString &erro);
 // While a statement waits for another session: the seconds waited and who holds the lock.
 QString Aviso_Espera(qint64 segundos, const QString &bloqueador);
+// While a statement runs long with nobody known to block it.
+QString Aviso_Comando_Demorado(qint64 segundos);
 
 // The update engine: the 22 phases with their common skeleton, and the driver that runs
 // them, reports the outcome and, when the release validates the version, writes it and
@@ -69,8 +71,8 @@ public:
     // from them when the form was created stay as they are.
     bool Opcoes_Desmarcadas() const { return opcoesDesmarcadas_; }
 
-    // A statement that waits on another session's lock: after Tempo_Aviso_Espera ms the
-    // warning says so and names the blocker (looked up on a second connection); after
+    // A statement that runs long: after Tempo_Aviso_Espera ms the warning names the session
+    // it waits for (looked up on a second connection), or says how long it runs; after
     // Tempo_Oferta_Cancelamento ms input is released and the form offers to cancel. A
     // cancelled statement fails as the server words it, ending the run in its failure report.
     qint64 Tempo_Aviso_Espera = 2000;
