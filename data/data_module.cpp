@@ -80,6 +80,8 @@ void Tdm::DataModuleCreate()
     driver_ = db.driver();
 }
 
+QString Tdm::Parametro(const QString &nome) const { return parametro(params_, nome); }
+
 bool Tdm::Conectado() const { return driver_->isOpen(); }
 
 QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(nomeConexao_, false); }

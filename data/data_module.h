@@ -21,6 +21,8 @@ public:
 
     // Connection parameters in effect, as "Name=Value" lines.
     const QStringList &Params() const { return params_; }
+    // The value of one of them; empty when it is not there.
+    QString Parametro(const QString &nome) const;
     bool Conectado() const;
     QSqlDatabase Conexao() const;
     // Opens the connection when it is not open yet; raises EBancoDados when it can't.

@@ -13,15 +13,6 @@ namespace {
 // Seconds the look-up may take to log in and to read: the technician is waiting.
 constexpr SQLULEN Tempo_Limite = 5;
 
-QString parametro(const QStringList &params, const QString &nome)
-{
-    const QString prefixo = nome + QLatin1Char('=');
-    for (const QString &linha : params)
-        if (linha.startsWith(prefixo))
-            return linha.mid(prefixo.size());
-    return QString();
-}
-
 // Handles freed however the look-up ends.
 struct Handles {
     SQLHENV ambiente = SQL_NULL_HENV;
@@ -111,7 +102,6 @@ QString Sql_Sessao_Bloqueadora(const QString &sid)
 
 Busca_Bloqueador::Busca_Bloqueador(const Tdm &dm)
 {
-    const QStringList &params = dm.Params();
     const QString sid = dm.Sid();
     bool numero = false;
     sid.toLongLong(&numero);
@@ -119,9 +109,8 @@ Busca_Bloqueador::Busca_Bloqueador(const Tdm &dm)
         lida_ = true;
         return;
     }
-    futuro_ = std::async(std::launch::async, le, parametro(params, QStringLiteral("Database")),
-                         parametro(params, QStringLiteral("User_Name")),
-                         parametro(params, QStringLiteral("Password")), sid);
+    futuro_ = std::async(std::launch::async, le, dm.Parametro(QStringLiteral("Database")),
+                         dm.Parametro(QStringLiteral("User_Name")), dm.Parametro(QStringLiteral("Password")), sid);
 }
 
 bool Busca_Bloqueador::Pronta()
