@@ -145,11 +145,16 @@ bool ComandoOdbc::Executa(const QString &sql)
         cursorAberto_ = false;
     }
     colunas_.clear();
-    auto *texto = reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16()));
     // A statement may wait on another session's lock: it runs where the one waiting for it
-    // can go on and cancel it (ODBC lets SQLCancel come from another thread).
+    // can go on and cancel it (ODBC lets SQLCancel come from another thread). The call is
+    // reached through one pointer, which the function object holds without allocating.
+    const struct {
+        SQLHSTMT comando;
+        SQLWCHAR *texto;
+        SQLINTEGER tamanho;
+    } chamada{comando_, reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16())), SQLINTEGER(sql.size())};
     const SQLRETURN r = SQLRETURN(Executa_Em_Espera(
-        [&] { return int(SQLExecDirectW(comando_, texto, SQLINTEGER(sql.size()))); },
+        [&chamada] { return int(SQLExecDirectW(chamada.comando, chamada.texto, chamada.tamanho)); },
         [this] { SQLCancel(comando_); }));
     // No data: a change that found no row.
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO && r != SQL_NO_DATA) {
