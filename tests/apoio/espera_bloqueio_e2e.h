@@ -85,7 +85,8 @@ inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QStri
         "outra sessão \\(Bloqueador de teste em [^,]+, usuário TARNELO\\)\\.\n"
         "ORA-01013: user requested cancel of current operation\n\nRestauração da base de dados necessária\n"));
     QVERIFY2(texto.contains(cancelado), qPrintable(texto));
-    QCOMPARE(programa.Espera_Fim(), 0);
+    // A run that did not succeed ends the program with 1.
+    QCOMPARE(programa.Espera_Fim(), 1);
     QVERIFY(Tem_Evento(raiz, QStringLiteral("comando cancelado pelo usuário após 3")));
 }
 
