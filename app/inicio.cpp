@@ -2,6 +2,8 @@
 
 #include "app/execucao_unica.h"
 #include "data/data_module.h"
+#include "data/espera_comando.h"
+#include "data/sessao_bloqueadora.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
@@ -12,6 +14,8 @@
 
 #include <QApplication>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -56,12 +60,60 @@ bool Verifica_Pasta_Execucao(const QString &pasta)
     return false;
 }
 
-void Le_Empresa_E_Versao(Tdm &modulo)
+namespace {
+
+// A read at start-up that waits on another session's lock: there is no window yet, so it
+// gives up after a while, with the blocker looked up on a second connection.
+class Espera_Leitura : public Espera_Comando
 {
+public:
+    Espera_Leitura(const Tdm &modulo, qint64 limite) : modulo_(modulo), limite_(limite) {}
+
+    bool Aguardando(qint64 decorrido) override
+    {
+        if (!busca_ && decorrido >= qMin<qint64>(2000, limite_))
+            busca_ = std::make_unique<Busca_Bloqueador>(modulo_);
+        // Cancelled once the limit is past and the blocker known (the look-up is bounded).
+        cancelada_ = decorrido >= limite_ && busca_ && busca_->Pronta();
+        return cancelada_;
+    }
+
+    // Runs a read; one that was cancelled raises Leitura_Bloqueada naming the table.
+    void Le(const std::function<void()> &leitura, const QString &tabela)
+    {
+        try {
+            leitura();
+        } catch (const EBancoDados &) {
+            if (!cancelada_)
+                throw;
+            throw Leitura_Bloqueada(
+                QStringLiteral("A tabela %1 está bloqueada por outra sessão há mais de %2 s: %3.")
+                    .arg(tabela)
+                    .arg(limite_ / 1000)
+                    .arg(Descreve_Bloqueador(busca_->Resultado().sessao))
+                + quebra + quebra
+                + QStringLiteral("Nada foi alterado na base de dados. Execute a atualização quando essa sessão terminar."));
+        }
+    }
+
+private:
+    const Tdm &modulo_;
+    const qint64 limite_;
+    std::unique_ptr<Busca_Bloqueador> busca_;
+    bool cancelada_ = false;
+};
+
+} // namespace
+
+void Le_Empresa_E_Versao(Tdm &modulo, qint64 limite)
+{
+    Espera_Leitura espera(modulo, limite);
+    const Com_Espera comEspera(espera);
     Consulta &q = modulo.fdqry_Funcao;
-    Abre_Consulta(q, QStringLiteral("select NME, SGL from FIL where COD = 1"));
+    espera.Le([&] { Abre_Consulta(q, QStringLiteral("select NME, SGL from FIL where COD = 1")); },
+              QStringLiteral("FIL"));
     Empresa = StrToTQuelvani(q.FieldByName(QStringLiteral("NME")).AsString());
-    Versao_Atual = Le_Versao_Dados(modulo);
+    espera.Le([&] { Versao_Atual = Le_Versao_Dados(modulo); }, QStringLiteral("CFG"));
 }
 
 Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
@@ -94,6 +146,10 @@ Inicio Inicializa(const Fabrica_Formulario &criaFormulario,
                 }
             }
         }
+    } catch (const Leitura_Bloqueada &e) {
+        // Named in its own words: the table and the session that holds it.
+        Erro_Desconhecido = true;
+        Msg_Erro = e.Message();
     } catch (...) {
         Erro_Desconhecido = true;
         Msg_Erro = Texto_Erro_Desconhecido();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/excecao.h"
+
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -38,8 +41,23 @@ bool Verifica_Pasta_Execucao(const QString &pasta);
 // version that cannot be read).
 QString Texto_Erro_Desconhecido();
 
-// Reads the installation's company (name of branch 1) and its data version.
-void Le_Empresa_E_Versao(Tdm &modulo);
+// A read at start-up that waited too long for another session's lock and was given up.
+class Leitura_Bloqueada : public EBancoDados
+{
+public:
+    using EBancoDados::EBancoDados;
+};
+
+// How long a read at start-up waits for a table another session locked before it gives up.
+constexpr qint64 Tempo_Limite_Leitura_Inicio = 15000;
+// The command line (--verifica, --scripts) answers on a terminal and must not wait: it
+// gives up at once.
+constexpr qint64 Tempo_Limite_Leitura_Linha_Comando = 1000;
+
+// Reads the installation's company (name of branch 1) and its data version. A read that
+// waits `limite` ms on another session's lock is cancelled and raises Leitura_Bloqueada,
+// whose message names the table and the blocker.
+void Le_Empresa_E_Versao(Tdm &modulo, qint64 limite = Tempo_Limite_Leitura_Inicio);
 
 // Support detection, data module, company and version, main window and logged-users
 // screen, then the start-up report: one dialog for a failure.

@@ -31,7 +31,10 @@ bool leInstalacao(Tdm &modulo, QTextStream &saida)
 {
     Verifica_Suporte();
     try {
-        Le_Empresa_E_Versao(modulo);
+        Le_Empresa_E_Versao(modulo, Tempo_Limite_Leitura_Linha_Comando);
+    } catch (const Leitura_Bloqueada &e) {
+        saida << linhas(e.Message()) << Qt::endl;
+        return false;
     } catch (...) {
         saida << linhas(Texto_Erro_Desconhecido()) << Qt::endl;
         return false;

@@ -1,5 +1,7 @@
 #include "data/comando_odbc.h"
 
+#include "data/espera_comando.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -195,8 +197,17 @@ bool ComandoOdbc::Executa(const QString &sql)
     }
     colunas_.clear();
     linhasAfetadas_ = -1;
-    auto *texto = reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16()));
-    const SQLRETURN r = SQLExecDirectW(comando_, texto, SQLINTEGER(sql.size()));
+    // A statement may wait on another session's lock: it runs where the one waiting for it
+    // can go on and cancel it (ODBC lets SQLCancel come from another thread). The call is
+    // reached through one pointer, which the function object holds without allocating.
+    const struct {
+        SQLHSTMT comando;
+        SQLWCHAR *texto;
+        SQLINTEGER tamanho;
+    } chamada{comando_, reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16())), SQLINTEGER(sql.size())};
+    const SQLRETURN r = SQLRETURN(Executa_Em_Espera(
+        [&chamada] { return int(SQLExecDirectW(chamada.comando, chamada.texto, chamada.tamanho)); },
+        [this] { SQLCancel(comando_); }));
     // Whatever it gave stays on the handle until read to the end or closed.
     cursorAberto_ = true;
     // No data: a change that found no row.

@@ -250,7 +250,7 @@ void Consulta::executa(bool selecao)
         dm_.Ao_Enviar(texto);
     diario().Inicio_Comando(texto, textoServidor);
     if (!comando_.Executa(textoServidor)) {
-        const QString erro = comando_.Erro();
+        const QString erro = dm_.Erro_Do_Servidor(comando_.Erro());
         diario().Recusa_Comando(erro);
         throw EBancoDados(erro);
     }

@@ -80,6 +80,8 @@ void Tdm::DataModuleCreate()
     driver_ = db.driver();
 }
 
+QString Tdm::Parametro(const QString &nome) const { return parametro(params_, nome); }
+
 bool Tdm::Conectado() const { return driver_->isOpen(); }
 
 QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(nomeConexao_, false); }
@@ -100,13 +102,11 @@ void Tdm::Garante_Conexao()
     }
     ++aberturas_;
     dialetoPostgres_ = db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
-    QStringList preparos;
-    if (dialetoPostgres_)
-        preparos << Preparacao_Sessao_PostgreSQL();
-    // Every session, in Oracle's words, which the stand-in takes as they are.
-    preparos << QStringLiteral("call DBMS_APPLICATION_INFO.SET_MODULE('%1', null)").arg(Modulo_Programa);
+    QStringList preparos = dialetoPostgres_ ? Preparacao_Sessao_PostgreSQL() : QStringList();
+    for (const QString &preparo : Preparacao_Sessao(Modulo_Programa))
+        preparos.append(Texto_Para_Servidor(preparo));
     QSqlQuery q(db);
-    for (const QString &preparo : std::as_const(preparos)) {
+    for (const QString &preparo : preparos) {
         if (!q.exec(preparo)) {
             const QString texto = Texto_Erro_Banco(q.lastError());
             q = QSqlQuery();
@@ -114,6 +114,15 @@ void Tdm::Garante_Conexao()
             throw EBancoDados(texto);
         }
     }
+    // The session's number, by which another connection finds what this one waits for.
+    sid_.clear();
+    if (q.exec(QStringLiteral("select SYS_CONTEXT('USERENV', 'SID') as SID from DUAL")) && q.next())
+        sid_ = q.value(0).toString();
+}
+
+QString Tdm::Erro_Do_Servidor(const QString &erro) const
+{
+    return dialetoPostgres_ ? Erro_Para_Oracle(erro) : erro;
 }
 
 QString Tdm::Texto_Para_Servidor(const QString &sql) const

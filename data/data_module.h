@@ -25,6 +25,8 @@ public:
 
     // Connection parameters in effect, as "Name=Value" lines.
     const QStringList &Params() const { return params_; }
+    // The value of one of them; empty when it is not there.
+    QString Parametro(const QString &nome) const;
     bool Conectado() const;
     QSqlDatabase Conexao() const;
     // Opens the connection when it is not open yet; raises EBancoDados when it can't.
@@ -33,6 +35,10 @@ public:
     unsigned Aberturas() const { return aberturas_; }
     // The statement as the server behind the connection must receive it.
     QString Texto_Para_Servidor(const QString &sql) const;
+    // A refusal of the server as Oracle words it.
+    QString Erro_Do_Servidor(const QString &erro) const;
+    // The session's number on the server (V$SESSION.SID); empty when it could not be read.
+    const QString &Sid() const { return sid_; }
 
     // Called with each statement as the tool writes it, before it goes to the server (a
     // release's plan, tests).
@@ -50,6 +56,7 @@ private:
     QStringList params_;
     bool dialetoPostgres_ = false;
     unsigned aberturas_ = 0;
+    QString sid_;
     const QSqlDriver *driver_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "shared/sql_texto.h"
 
+#include <QRegularExpression>
 
 namespace {
 
@@ -14,6 +15,18 @@ QString nomeOracle(const QString &coluna)
 }
 
 } // namespace
+
+QStringList Preparacao_Sessao(const QString &modulo)
+{
+    return {
+        // A DDL behind another session's lock waits up to a minute, then fails; DML waits as
+        // long as the lock is held (Oracle Database Reference, "DDL_LOCK_TIMEOUT").
+        QStringLiteral("alter session set DDL_LOCK_TIMEOUT = 60"),
+        // V$SESSION.MODULE (Oracle Database PL/SQL Packages and Types Reference,
+        // "DBMS_APPLICATION_INFO"), in a CALL both servers take as written.
+        QStringLiteral("call DBMS_APPLICATION_INFO.SET_MODULE('%1', null)").arg(modulo),
+    };
+}
 
 QStringList Preparacao_Sessao_PostgreSQL()
 {
@@ -563,5 +576,24 @@ QString Reescreve_Para_PostgreSQL(const QString &sql)
 {
     if (!podeMudar(sql))
         return sql;
+    // The session's wait for DDL locks, which the stand-in's event trigger reads.
+    static const QRegularExpression esperaDdl(
+        QStringLiteral("^\\s*alter\\s+session\\s+set\\s+ddl_lock_timeout\\s*=\\s*(\\d{1,7})\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = esperaDdl.match(sql); m.hasMatch())
+        return QStringLiteral("set oracle.ddl_lock_timeout = ") + m.captured(1);
     return Instrucao(sql).Reescrita();
+}
+
+QString Erro_Para_Oracle(const QString &erro)
+{
+    // A DDL that waited the session's DDL_LOCK_TIMEOUT for a lock fails with ORA-00054 (Oracle
+    // Database Reference, "DDL_LOCK_TIMEOUT"; Oracle Database Error Messages, "ORA-00054"), and
+    // a statement cancelled from the client with ORA-01013 ("ORA-01013"): the stand-in's lock
+    // timeout and cancel say so in its own words.
+    if (erro.contains(QLatin1String("canceling statement due to lock timeout")))
+        return QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+    if (erro.contains(QLatin1String("canceling statement due to user request")))
+        return QStringLiteral("ORA-01013: user requested cancel of current operation");
+    return erro;
 }

@@ -1,4 +1,6 @@
 #include "apoio/base_teste.h"
+#include "apoio/diario_lido.h"
+#include "apoio/sessao_bloqueio.h"
 #include "apoio/etiquetas.h"
 #include "apoio/dialogos_gravados.h"
 #include "apoio/instalacao_teste.h"
@@ -186,6 +188,107 @@ private Q_SLOTS:
         QVERIFY(motor.Num_Err.startsWith(QStringLiteral("70\r\n\r\n")));
         QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
                  QStringLiteral("E:\\Dez"));
+    }
+
+    void esperaPorOutraSessao_data()
+    {
+        QTest::addColumn<bool>("cancela");
+        QTest::newRow("cancelled once offered") << true;
+        QTest::newRow("the lock goes") << false;
+    }
+
+    void esperaPorOutraSessao()
+    {
+        // A statement behind another session's lock: the message loop goes on, the warning
+        // names the blocker after a moment, and later input is released and the run may be
+        // cancelled, which ends it in the failure report naming the cancel and the blocker.
+        QFETCH(bool, cancela);
+        Release r = releaseFase18();
+        r.roda_programa = {{3, QStringLiteral("update PRM_GER set PST_BKP = 'F:\\Espera'")}};
+        Atualizador motor(r, *instalacao->modulo);
+        motor.Tempo_Aviso_Espera = 300;
+        motor.Tempo_Oferta_Cancelamento = cancela ? 1200 : 60000;
+        Executa_Comando(instalacao->modulo->fdqry_Temp, QStringLiteral("select 1 from DUAL"));
+        SessaoBloqueio outra(QStringLiteral("update PRM_GER set PST_BKP = PST_BKP"));
+        const QString bloqueador = QStringLiteral("Bloqueador de teste em 127.0.0.1, usuário TARNELO");
+
+        QStringList avisos;
+        bool ofertaVista = false;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (avisos.isEmpty() || avisos.constLast() != motor.lbl_Avi())
+                avisos << motor.lbl_Avi();
+            // Nothing to cancel before the offer.
+            motor.Cancela_Espera();
+            ofertaVista = ofertaVista || motor.Cancelamento_Oferecido();
+            if (!cancela && motor.lbl_Avi() == Aviso_Espera(1, bloqueador))
+                outra.Libera();
+        });
+        int ticks = 0;
+        QTimer relogioDaJanela;
+        relogioDaJanela.setInterval(50);
+        connect(&relogioDaJanela, &QTimer::timeout, this, [&] { ++ticks; });
+        relogioDaJanela.start();
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        outra.Libera();
+
+        QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+        QVERIFY2(avisos.contains(Aviso_Espera(1, bloqueador)), qPrintable(avisos.join(QLatin1Char('|'))));
+        QCOMPARE(ofertaVista, cancela);
+        QVERIFY(!motor.Cancelamento_Oferecido());
+        const QStringList eventos = Le_Diario(instalacao->raiz.path()).eventos;
+        const QString passo = QStringLiteral("[18 - RODA PROGRAMA, passo 3] ");
+        QVERIFY2(eventos.contains(passo + QStringLiteral("aguardando outra sessão: ") + bloqueador),
+                 qPrintable(eventos.join(QLatin1Char('\n'))));
+        if (!cancela) {
+            QVERIFY(!motor.Erro);
+            QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false}));
+            QVERIFY(eventos.contains(passo + QStringLiteral("espera terminada após 1 s; bloqueado por: ") + bloqueador));
+            QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")),
+                     QStringLiteral("F:\\Espera"));
+            return;
+        }
+        const QString motivo = QStringLiteral("Comando cancelado pelo usuário após 1 s de espera por outra sessão (")
+                               + bloqueador + QStringLiteral(").\r\nORA-01013: user requested cancel of current operation");
+        QVERIFY(motor.Erro);
+        QCOMPARE(motor.Num_Err, QStringLiteral("3\r\n\r\n") + motivo);
+        QCOMPARE(instalacao->maquina.bloqueios, QList<bool>({true, false, true, false}));
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QVERIFY(dialogos.Pedidos().first().texto.contains(motivo));
+        QCOMPARE(motor.lbl_Avi(), Aviso_Restauracao);
+        QVERIFY(eventos.contains(passo + QStringLiteral("cancelamento oferecido após 1 s de espera")));
+        QVERIFY(eventos.contains(passo + QStringLiteral("comando cancelado pelo usuário após 1 s; bloqueado por: ")
+                                 + bloqueador));
+        QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select PST_BKP from PRM_GER")), QStringLiteral("D:\\Copias"));
+    }
+
+    void comandoDemoradoSemBloqueio()
+    {
+        // A statement that runs long with nobody blocking it is not said to wait for
+        // another session: the warning says how long it runs, and it can be cancelled too.
+        Release r = releaseFase18();
+        r.roda_programa = {{2, QStringLiteral("select pg_sleep(20)")}};
+        Atualizador motor(r, *instalacao->modulo);
+        motor.Tempo_Aviso_Espera = 300;
+        motor.Tempo_Oferta_Cancelamento = 1200;
+        QStringList avisos;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (avisos.isEmpty() || avisos.constLast() != motor.lbl_Avi())
+                avisos << motor.lbl_Avi();
+            motor.Cancela_Espera();
+        });
+        DialogosGravados dialogos;
+        QElapsedTimer relogio;
+        relogio.start();
+        motor.Executa(QString());
+        QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY2(avisos.contains(Aviso_Comando_Demorado(1)), qPrintable(avisos.join(QLatin1Char('|'))));
+        QCOMPARE(motor.Num_Err, QStringLiteral("2\r\n\r\nComando cancelado pelo usuário após 1 s em execução.\r\n"
+                                               "ORA-01013: user requested cancel of current operation"));
+        const QStringList eventos = Le_Diario(instalacao->raiz.path()).eventos;
+        QVERIFY(eventos.contains(QStringLiteral("[18 - RODA PROGRAMA, passo 2] comando cancelado pelo usuário após 1 s")));
+        for (const QString &evento : eventos)
+            QVERIFY2(!evento.contains(QStringLiteral("outra sessão")), qPrintable(evento));
     }
 
     void cadaPercentualPoucasMensagens()

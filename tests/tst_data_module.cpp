@@ -1,11 +1,32 @@
 #include "apoio/base_teste.h"
+#include "apoio/sessao_bloqueio.h"
 #include "data/data_module.h"
 #include "data/dialeto_oracle.h"
+#include "data/sessao_bloqueadora.h"
 #include "shared/excecao.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <limits>
+
+namespace {
+
+const QString ora00054 =
+    QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+
+// The statement's refusal, or an empty text when it went through.
+QString recusa(Consulta &q, const QString &sql)
+{
+    try {
+        Executa_Comando(q, sql);
+        return QString();
+    } catch (const EBancoDados &e) {
+        return e.Message();
+    }
+}
+
+} // namespace
 
 class TesteDataModule : public QObject
 {
@@ -303,6 +324,97 @@ private Q_SLOTS:
         BaseTeste::Instancia().Sql(QStringLiteral("update PRM_GER set PST_BKP = 'D:\\Copias'"));
     }
 
+    void ddlAtrasDeBloqueioFalhaNoTempoDaSessao()
+    {
+        // Oracle refuses a DDL behind another session's lock once the session's
+        // DDL_LOCK_TIMEOUT has passed (at once with 0); the program's sessions wait a minute.
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Atualiza;
+        Abre_Consulta(q, QStringLiteral("select current_setting('oracle.ddl_lock_timeout') as T"));
+        QCOMPARE(q.FieldByName(QStringLiteral("T")).AsString(), QStringLiteral("60"));
+        SessaoBloqueio outra(QStringLiteral("update PRM_GER set PST_BKP = PST_BKP"));
+        for (const int segundos : {1, 0}) {
+            Executa_Comando(q, QStringLiteral("alter session set DDL_LOCK_TIMEOUT = %1").arg(segundos));
+            QElapsedTimer relogio;
+            relogio.start();
+            QCOMPARE(recusa(q, QStringLiteral("alter table PRM_GER add NOVA number(3)")), ora00054);
+            const qint64 ms = relogio.elapsed();
+            QVERIFY2(ms >= segundos * 1000 - 100 && ms < segundos * 1000 + 3000, qPrintable(QString::number(ms)));
+        }
+        // Without the lock the same DDL goes through at once.
+        outra.Libera();
+        QCOMPARE(recusa(q, QStringLiteral("alter table PRM_GER add NOVA number(3)")), QString());
+        Executa_Comando(q, QStringLiteral("alter table PRM_GER drop column NOVA"));
+    }
+
+    void esperaPorOutraSessao_data()
+    {
+        QTest::addColumn<bool>("cancela");
+        QTest::addColumn<bool>("podeLerSessoes");
+        QTest::newRow("the lock goes") << false << true;
+        QTest::newRow("cancelled") << true << true;
+        QTest::newRow("no grant on V$SESSION") << true << false;
+    }
+
+    void esperaPorOutraSessao()
+    {
+        // A DML waits as long as the lock is held, as on Oracle. Meanwhile the one waiting is
+        // called on its own thread, finds the blocker on a second connection (or an unknown
+        // one without the grant to read V$SESSION) and may cancel the statement, which then
+        // fails with Oracle's words and changes nothing.
+        QFETCH(bool, cancela);
+        QFETCH(bool, podeLerSessoes);
+        BaseTeste &base = BaseTeste::Instancia();
+        if (!podeLerSessoes)
+            base.Sql_Superusuario(QStringLiteral("revoke select on public.\"v$session\" from public"));
+        const auto devolve = qScopeGuard([&] {
+            base.Sql_Superusuario(QStringLiteral("grant select on public.\"v$session\" to public"));
+        });
+        const QString antes = base.Sql(QStringLiteral("select PST_BKP from PRM_GER"));
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Atualiza;
+        Executa_Comando(q, QStringLiteral("select 1 from DUAL")); // connected before the lock
+        QVERIFY(!modulo.Sid().isEmpty());
+        SessaoBloqueio outra(QStringLiteral("update PRM_GER set PST_BKP = PST_BKP"));
+
+        std::unique_ptr<Busca_Bloqueador> busca;
+        QString bloqueador;
+        EsperaDeTeste espera;
+        espera.aguardando = [&](qint64 decorrido) {
+            if (!busca)
+                busca = std::make_unique<Busca_Bloqueador>(modulo);
+            if (bloqueador.isEmpty() && busca->Pronta())
+                bloqueador = Descreve_Bloqueador(busca->Resultado().sessao);
+            if (decorrido < 1000 || bloqueador.isEmpty())
+                return false;
+            if (cancela)
+                return true;
+            outra.Libera();
+            return false;
+        };
+        const Com_Espera comEspera(espera);
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString erro = recusa(q, QStringLiteral("update PRM_GER set PST_BKP = 'F:\\Espera'"));
+        QVERIFY2(relogio.elapsed() >= 1000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY(espera.chamadas > 10);
+        QCOMPARE(espera.terminos, 1);
+        QCOMPARE(bloqueador, podeLerSessoes ? QStringLiteral("Bloqueador de teste em 127.0.0.1, usuário TARNELO")
+                                            : QStringLiteral("bloqueador desconhecido"));
+        outra.Libera();
+        if (cancela) {
+            QCOMPARE(erro, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+            QCOMPARE(base.Sql(QStringLiteral("select PST_BKP from PRM_GER")), antes);
+        } else {
+            QCOMPARE(erro, QString());
+            QCOMPARE(base.Sql(QStringLiteral("select PST_BKP from PRM_GER")), QStringLiteral("F:\\Espera"));
+            base.Sql(QStringLiteral("update PRM_GER set PST_BKP = '%1'").arg(antes));
+        }
+        // The connection goes on serving.
+        Abre_Consulta(q, QStringLiteral("select count(*) as N from PRM_GER"));
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+    }
+
     void reescritaOracle_data()
     {
         QTest::addColumn<QString>("oracle");
@@ -314,6 +426,9 @@ private Q_SLOTS:
         QTest::newRow("select untouched")
             << QStringLiteral("select TABLE_NAME from USER_TABLES where TABLE_NAME = 'X purge'")
             << QStringLiteral("select TABLE_NAME from USER_TABLES where TABLE_NAME = 'X purge'");
+        QTest::newRow("session's DDL wait")
+            << QStringLiteral("alter session set DDL_LOCK_TIMEOUT = 60")
+            << QStringLiteral("set oracle.ddl_lock_timeout = 60");
         QTest::newRow("update with rename word")
             << QStringLiteral("update TEL set DES = 'rename A to B'")
             << QStringLiteral("update TEL set DES = 'rename A to B'");

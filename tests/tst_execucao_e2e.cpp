@@ -1,6 +1,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
 #include "apoio/drive_montado.h"
+#include "apoio/espera_bloqueio_e2e.h"
 #include "apoio/formulario_durante_comando.h"
 #include "apoio/programa.h"
 
@@ -265,6 +266,14 @@ private Q_SLOTS:
     {
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), QStringLiteral(MANUTENCAO_DEMORADA));
         Formulario_Durante_Comando::Verifica(programa, raiz.path(), qEnvironmentVariable("MANUTENCAO_CAPTURA"));
+    }
+
+    // A statement behind another session's lock: the form repaints, names the blocker,
+    // offers to cancel after 30 s, and Esc ends the run in its failure report.
+    void esperaPorOutraSessao()
+    {
+        ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), QStringLiteral(MANUTENCAO_ESPERA_BLOQUEIO));
+        Espera_Bloqueio_E2E::Verifica(programa, raiz.path(), qEnvironmentVariable("MANUTENCAO_CAPTURA_ESPERA"));
     }
 
     void duasCopiasAoMesmoTempo()

@@ -1,6 +1,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/dialogos_gravados.h"
 #include "apoio/maquina_teste.h"
+#include "apoio/sessao_bloqueio.h"
 #include "app/execucao_unica.h"
 #include "app/inicio.h"
 #include "app/linha_comando.h"
@@ -11,6 +12,7 @@
 #include "shared/suporte.h"
 #include "shared/excecao.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 #include <QPointer>
 #include <QScopeGuard>
@@ -103,6 +105,49 @@ private Q_SLOTS:
             QVERIFY(Erro_Desconhecido);
             QCOMPARE(formularios, 0);
         }
+    }
+
+    void leituraBloqueadaDesiste_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("FIL") << QStringLiteral("FIL");
+        QTest::newRow("CFG") << QStringLiteral("CFG");
+    }
+
+    void leituraBloqueadaDesiste()
+    {
+        // A read at start-up behind another session's lock gives up after its time, naming
+        // the table and the blocker; the program's start-up then shows it in its dialog.
+        QFETCH(QString, tabela);
+        SessaoBloqueio outra(QStringLiteral("lock table %1").arg(tabela));
+        const auto mensagem = [&](int segundos) {
+            return QStringLiteral("A tabela %1 está bloqueada por outra sessão há mais de %2 s: "
+                                  "Bloqueador de teste em 127.0.0.1, usuário TARNELO.\r\n\r\n"
+                                  "Nada foi alterado na base de dados. Execute a atualização quando "
+                                  "essa sessão terminar.")
+                .arg(tabela)
+                .arg(segundos);
+        };
+        {
+            Tdm modulo;
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                Le_Empresa_E_Versao(modulo, 1000);
+                QFAIL("the read should have given up");
+            } catch (const Leitura_Bloqueada &e) {
+                QCOMPARE(e.Message(), mensagem(1));
+            }
+            QVERIFY2(relogio.elapsed() >= 1000 && relogio.elapsed() < 6000, qPrintable(QString::number(relogio.elapsed())));
+        }
+        if (tabela != QLatin1String("CFG"))
+            return;
+        DialogosGravados dialogos;
+        Inicio inicio = Inicializa([] { return std::make_unique<QWidget>(); });
+        QVERIFY(!inicio.executaLaco);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().tipo, TipoDialogo::Informacao);
+        QCOMPARE(dialogos.Pedidos().first().texto, mensagem(Tempo_Limite_Leitura_Inicio / 1000));
     }
 
     void pastaDeRede_data()

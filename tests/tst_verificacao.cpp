@@ -5,6 +5,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/instalacao_teste.h"
 #include "apoio/reestrutura.h"
+#include "apoio/sessao_bloqueio.h"
 #include "app/linha_comando.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
@@ -14,6 +15,7 @@
 #include "update/verificacao.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -500,6 +502,33 @@ private Q_SLOTS:
         BaseTeste::Instancia().Sql(QStringLiteral("drop table cfg"));
         QCOMPARE(Verifica_Instalacao(r, saida), 1);
         QVERIFY2(texto.startsWith(QStringLiteral("Ocorreu um erro desconhecido.\n\nContate ")), qPrintable(texto));
+    }
+
+    void bloqueiosDeOutrasSessoes()
+    {
+        // The sessions holding locks on tables the release touches are listed, and the check
+        // waits for none of them: not for the start-up's reads either.
+        InstalacaoTeste instalacao;
+        Release r = release(QStringLiteral("roda_programa"), {18});
+        r.roda_programa = {{1, QStringLiteral("update ETQ set PRF = 1 where NUM = 0")}};
+        SessaoBloqueio etq(QStringLiteral("update ETQ set PRF = PRF where NUM = 500001"));
+        SessaoBloqueio tel(QStringLiteral("lock table TEL in share mode"), QStringLiteral("Outra tela"));
+        const Resultado_Verificacao resultado = Verifica_Release(r, *instalacao.modulo);
+        QVERIFY2(resultado.texto.contains(
+                     QStringLiteral("Versão dos dados: 214\n\nSessões que bloqueiam tabelas da release (a atualização "
+                                    "esperaria por elas):\n  ETQ: Bloqueador de teste em 127.0.0.1, usuário TARNELO (modo 3)\n\n")),
+                 qPrintable(resultado.texto));
+
+        SessaoBloqueio cfg(QStringLiteral("lock table CFG"));
+        QString texto;
+        QTextStream saida(&texto);
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(Verifica_Instalacao(r, saida), 1);
+        QVERIFY2(relogio.elapsed() < 6000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY2(texto.startsWith(QStringLiteral("A tabela CFG está bloqueada por outra sessão há mais de 1 s: "
+                                                 "Bloqueador de teste em 127.0.0.1, usuário TARNELO.\n")),
+                 qPrintable(texto));
     }
 
     // The program as the technician runs it, on the release this build carries.

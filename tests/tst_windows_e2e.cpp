@@ -2,6 +2,7 @@
 #include "apoio/base_teste.h"
 #include "apoio/diario_lido.h"
 #include "apoio/drive_montado.h"
+#include "apoio/espera_bloqueio_e2e.h"
 #include "apoio/formulario_durante_comando.h"
 #include "apoio/programa.h"
 #include "apoio/reestrutura.h"
@@ -366,6 +367,16 @@ private Q_SLOTS:
     {
         auto programa = wine->Inicia(QStringLiteral("manutencao_demorada"));
         Formulario_Durante_Comando::Verifica(*programa, wine->DriveC());
+    }
+
+    // A statement behind another session's lock: the Windows form repaints, names the
+    // blocker, offers to cancel after 30 s, and Esc ends the run in its failure report.
+    void esperaPorOutraSessao()
+    {
+        auto programa = wine->Inicia(QStringLiteral("manutencao_espera_bloqueio"));
+        const QString pasta = qEnvironmentVariable("MANUTENCAO_CAPTURA_WINE");
+        Espera_Bloqueio_E2E::Verifica(*programa, wine->DriveC(),
+                                      pasta.isEmpty() ? QString() : pasta + QStringLiteral("/windows_espera_bloqueio.png"));
     }
 
     // The lock on C: while a run goes on: a second copy says so and ends, the first goes on.

@@ -2,6 +2,8 @@
 
 #include "backup/gera_backup.h"
 #include "data/data_module.h"
+#include "data/espera_comando.h"
+#include "data/sessao_bloqueadora.h"
 #include "shared/diario.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
@@ -55,6 +57,114 @@ QString Texto_Versao_Sem_Scripts(const QString &versao, const QString &erro)
            + QStringLiteral("Os scripts de backup e restauração não foram gravados. Corrija a causa "
                             "e grave-os com \"manutencao --scripts\".");
 }
+
+QString Aviso_Espera(qint64 segundos, const QString &bloqueador)
+{
+    return QStringLiteral("Aguardando outra sessão há %1 s:\r\n%2").arg(segundos).arg(bloqueador);
+}
+
+QString Aviso_Comando_Demorado(qint64 segundos)
+{
+    return QStringLiteral("Atualização em andamento.\r\nComando em execução há %1 s").arg(segundos);
+}
+
+// What a run does while one of its statements takes long: the window goes on (input stays
+// blocked, and the form takes none); after a moment the server is asked, on a second
+// connection, whether another session holds what the statement waits for, and again every
+// few seconds while nobody does; the warning names the blocker or says how long the
+// statement runs; after a longer while the technician may give up.
+class Atualizador::Espera : public Espera_Comando
+{
+public:
+    explicit Espera(Atualizador &motor) : motor_(motor) {}
+
+    bool Aguardando(qint64 decorrido) override
+    {
+        decorrido_ = decorrido;
+        if (decorrido >= motor_.Tempo_Aviso_Espera) {
+            if (!busca_) {
+                avisoAnterior_ = motor_.lbl_Avi_;
+                pergunta();
+            } else if (!respondida_ && busca_->Pronta()) {
+                respondida_ = true;
+                const Resposta_Bloqueador &resposta = busca_->Resultado();
+                if (!resposta.respondeu || resposta.sessao) {
+                    const QString quem = Descreve_Bloqueador(resposta.sessao);
+                    if (quem != bloqueador_)
+                        diario().Evento(QStringLiteral("aguardando outra sessão: ") + quem);
+                    bloqueador_ = quem;
+                }
+            } else if (respondida_ && bloqueador_.isEmpty() && decorrido >= proximaPergunta_) {
+                pergunta();
+            }
+            const qint64 segundos = decorrido / 1000;
+            if (respondida_ && segundos != segundosMostrados_) {
+                segundosMostrados_ = segundos;
+                motor_.Define_lbl_Avi(bloqueador_.isEmpty() ? Aviso_Comando_Demorado(segundos)
+                                                            : Aviso_Espera(segundos, bloqueador_));
+            }
+            if (decorrido >= motor_.Tempo_Oferta_Cancelamento && !motor_.cancelamentoOferecido_) {
+                motor_.cancelamentoOferecido_ = true;
+                if (!Acesso_Suporte)
+                    plataforma().BlockInput(false);
+                diario().Evento(QStringLiteral("cancelamento oferecido após %1 s de espera").arg(segundos));
+                motor_.mudou();
+            }
+        }
+        QCoreApplication::processEvents();
+        return motor_.cancelar_;
+    }
+
+    void Terminou() override
+    {
+        const qint64 segundos = decorrido_ / 1000;
+        const QString sobre = bloqueador_.isEmpty() ? QString() : QStringLiteral("; bloqueado por: ") + bloqueador_;
+        if (motor_.cancelar_) {
+            motor_.cancelamento_ =
+                bloqueador_.isEmpty()
+                    ? QStringLiteral("Comando cancelado pelo usuário após %1 s em execução.").arg(segundos)
+                    : QStringLiteral("Comando cancelado pelo usuário após %1 s de espera por outra sessão (%2).")
+                          .arg(segundos)
+                          .arg(bloqueador_);
+            diario().Evento(QStringLiteral("comando cancelado pelo usuário após %1 s").arg(segundos) + sobre);
+        } else if (!bloqueador_.isEmpty()) {
+            diario().Evento(QStringLiteral("espera terminada após %1 s").arg(segundos) + sobre);
+        }
+        if (busca_)
+            motor_.Define_lbl_Avi(avisoAnterior_);
+        if (motor_.cancelamentoOferecido_) {
+            motor_.cancelamentoOferecido_ = false;
+            if (!Acesso_Suporte)
+                plataforma().BlockInput(true);
+            motor_.mudou();
+        }
+        motor_.cancelar_ = false;
+        busca_.reset();
+        respondida_ = false;
+        bloqueador_.clear();
+        segundosMostrados_ = -1;
+    }
+
+private:
+    // Nobody blocking yet: asked again after this long.
+    static constexpr qint64 Intervalo_Perguntas = 5000;
+
+    void pergunta()
+    {
+        busca_ = std::make_unique<Busca_Bloqueador>(motor_.dm_);
+        respondida_ = false;
+        proximaPergunta_ = decorrido_ + Intervalo_Perguntas;
+    }
+
+    Atualizador &motor_;
+    std::unique_ptr<Busca_Bloqueador> busca_;
+    bool respondida_ = false;
+    QString bloqueador_; // empty while nobody is known to block
+    QString avisoAnterior_;
+    qint64 proximaPergunta_ = 0;
+    qint64 segundosMostrados_ = -1;
+    qint64 decorrido_ = 0;
+};
 
 Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
     : QObject(parent), esquema(dm), release_(release), dm_(dm),
@@ -118,8 +228,17 @@ void Atualizador::Define_lbl_Avi(const QString &texto)
 void Atualizador::Registra_Falha(const QString &mensagem)
 {
     Erro = true;
-    Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + mensagem;
-    diario().Evento(QStringLiteral("falha: ") + mensagem);
+    // A statement the technician cancelled says so before the server's words.
+    const QString texto = cancelamento_.isEmpty() ? mensagem : cancelamento_ + quebra + mensagem;
+    cancelamento_.clear();
+    Num_Err = QString::number(gg_Par_.Progress()) + quebra + quebra + texto;
+    diario().Evento(QStringLiteral("falha: ") + texto);
+}
+
+void Atualizador::Cancela_Espera()
+{
+    if (cancelamentoOferecido_)
+        cancelar_ = true;
 }
 
 void Atualizador::Desmarca_Opcoes()
@@ -202,6 +321,8 @@ bool Atualizador::Executa(const QString &textoVersaoFutura)
     Define_lbl_Avi(Aviso_Em_Andamento);
     if (!Acesso_Suporte)
         plataforma().BlockInput(true);
+    Espera espera(*this);
+    const Com_Espera comEspera(espera);
     try {
         for (Fase fase : fases)
             if (!Erro)

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ArquivoTexto;
+class Busca_Bloqueador;
 class Plano;
 class Tdm;
 
@@ -24,6 +26,10 @@ inline const QString Aviso_Sem_Scripts =
 // The final report of a run whose version was stamped but whose backup scripts could not
 // be written (`erro` as the generator gives it).
 QString Texto_Versao_Sem_Scripts(const QString &versao, const QString &erro);
+// While a statement waits for another session: the seconds waited and who holds the lock.
+QString Aviso_Espera(qint64 segundos, const QString &bloqueador);
+// While a statement runs long with nobody known to block it.
+QString Aviso_Comando_Demorado(qint64 segundos);
 
 // The update engine: the 22 phases with their common skeleton, and the driver that runs
 // them, reports the outcome and, when the release validates the version, writes it and
@@ -66,6 +72,15 @@ public:
     // from them when the form was created stay as they are.
     bool Opcoes_Desmarcadas() const { return opcoesDesmarcadas_; }
 
+    // A statement that runs long: after Tempo_Aviso_Espera ms the warning names the session
+    // it waits for (looked up on a second connection), or says how long it runs; after
+    // Tempo_Oferta_Cancelamento ms input is released and the form offers to cancel. A
+    // cancelled statement fails as the server words it, ending the run in its failure report.
+    qint64 Tempo_Aviso_Espera = 2000;
+    qint64 Tempo_Oferta_Cancelamento = 30000;
+    bool Cancelamento_Oferecido() const { return cancelamentoOferecido_; }
+    void Cancela_Espera();
+
     // A failure happened; no later phase runs. Never goes back to false.
     bool Erro = false;
     // Error text of the failure: pass number, blank line, the database's message.
@@ -101,6 +116,8 @@ Q_SIGNALS:
     void Estado_Mudou();
 
 private:
+    class Espera;
+    friend class Espera;
     // The skeleton every phase follows: switch, partial gauge, caption, counted loop with
     // message processing, failure capture, one step of the total gauge. `antesDoLaco` runs
     // inside the protected block, after the caption and before the first pass.
@@ -147,4 +164,8 @@ private:
     int percentualMostrado_ = -1;
     QElapsedTimer ultimasMensagens_;
     bool emExecucao_ = false;
+    bool cancelamentoOferecido_ = false;
+    bool cancelar_ = false;
+    // Why the statement that ended the run failed, when the technician cancelled it.
+    QString cancelamento_;
 };

@@ -116,6 +116,7 @@ Tfrm_Mnt::Tfrm_Mnt(const Release &release, Tdm &dm, QWidget *parent)
     connect(motor_.get(), &Atualizador::Estado_Mudou, this, &Tfrm_Mnt::mostraMotor);
     connect(tmr_Avi, &QTimer::timeout, this, &Tfrm_Mnt::tmr_AviTimer);
     connect(btbtn_Executar, &QPushButton::clicked, this, &Tfrm_Mnt::btbtn_ExecutarClick);
+    connect(btbtn_Cancelar, &QPushButton::clicked, motor_.get(), &Atualizador::Cancela_Espera);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -184,6 +185,12 @@ void Tfrm_Mnt::criaComponentes()
         btbtn_Executar->setFont(fonte);
     }
 
+    btbtn_Cancelar = new QPushButton(QStringLiteral("Cancelar (Esc)"), pnl_Dad);
+    btbtn_Cancelar->setGeometry(btbtn_Executar->geometry());
+    btbtn_Cancelar->setFont(btbtn_Executar->font());
+    btbtn_Cancelar->setCursor(Qt::PointingHandCursor);
+    btbtn_Cancelar->hide();
+
     chckbx_Tes_Usu_Log = new QCheckBox(QStringLiteral("Testa usuários logados"), pnl_Dad);
     chckbx_Tes_Usu_Log->setGeometry(186, 150, 160, 20);
     chckbx_Tes_Usu_Log->setChecked(release_.chckbx_Tes_Usu_Log);
@@ -199,6 +206,8 @@ void Tfrm_Mnt::criaComponentes()
     tmr_Avi->start();
     lbl_Avi = rotulo(QStringLiteral("MENSAGEM  do  BACKUP"), pnl_Avi, pnl_Avi->rect());
     lbl_Avi->setAlignment(Qt::AlignCenter);
+    // A line longer than the form (the session a run waits for) goes on in the next one.
+    lbl_Avi->setWordWrap(true);
     {
         QPalette paleta = lbl_Avi->palette();
         paleta.setColor(QPalette::WindowText, Qt::red);
@@ -303,6 +312,13 @@ void Tfrm_Mnt::mostraMotor()
         chckbx_Tes_Usu_Log->setChecked(false);
         chckbx_Val_Atu_Ver->setChecked(false);
     }
+    const bool oferece = m.Cancelamento_Oferecido();
+    if (oferece == btbtn_Cancelar->isHidden()) {
+        btbtn_Cancelar->setVisible(oferece);
+        btbtn_Executar->setVisible(!oferece);
+        if (oferece)
+            btbtn_Cancelar->setFocus();
+    }
     // Outside a run the labels show the form's own texts.
     if (m.Em_Execucao()) {
         lbl_Atu->setText(m.lbl_Atu());
@@ -334,8 +350,18 @@ bool Tfrm_Mnt::eventFilter(QObject *objeto, QEvent *evento)
     // While the phases run, keys and clicks go nowhere (a support workstation does not
     // block input): nothing typed then can close the form or answer a dialog unread. A
     // dialog of the run gets its own input.
-    if (motor_->Em_Execucao() && entradaDoUsuario(evento) && !QApplication::activeModalWidget())
+    if (motor_->Em_Execucao() && entradaDoUsuario(evento) && !QApplication::activeModalWidget()) {
+        // Once the engine offers to cancel a statement that waits, Esc and the button do it.
+        if (motor_->Cancelamento_Oferecido()) {
+            if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
+                motor_->Cancela_Espera();
+                return true;
+            }
+            if (objeto == btbtn_Cancelar && evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+                return QWidget::eventFilter(objeto, evento);
+        }
         return true;
+    }
     // Key preview: the form sees every key pressed in it before the focused control.
     if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()
         && static_cast<QWidget *>(objeto)->window() == this) {
@@ -372,7 +398,9 @@ bool Tfrm_Mnt::nativeEvent(const QByteArray &tipo, void *mensagem, qintptr *resu
 
 bool Tfrm_Mnt::event(QEvent *evento)
 {
-    if (evento->type() == QEvent::WindowActivate)
+    // The form comes back to the front during a run too (input released to offer a cancel):
+    // its labels then show the run, not the texts of before F5.
+    if (evento->type() == QEvent::WindowActivate && !motor_->Em_Execucao())
         FormActivate();
     return QWidget::event(evento);
 }

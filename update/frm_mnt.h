@@ -38,6 +38,8 @@ public:
     QLabel *lbl_Bse_Fut;
     QLineEdit *jvclcedt_Dad_Fut;
     QPushButton *btbtn_Executar;
+    // In the place of Executar while the engine offers to cancel a statement that waits.
+    QPushButton *btbtn_Cancelar;
     QCheckBox *chckbx_Tes_Usu_Log;
     QCheckBox *chckbx_Val_Atu_Ver;
     QWidget *pnl_Avi;

@@ -1,6 +1,7 @@
 #include "update/verificacao.h"
 
 #include "data/data_module.h"
+#include "data/sessao_bloqueadora.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/plataforma.h"
@@ -31,6 +32,34 @@ QString dialogoEmLinha(const QString &texto)
         return texto;
     const QString titulo = linhas.takeFirst();
     return linhas.isEmpty() ? titulo : titulo + QStringLiteral(": ") + linhas.join(QLatin1Char(' '));
+}
+
+// The sessions that hold locks on tables the release touches (and CFG when it stamps the
+// version), a line each under a heading, or nothing when there are none: a run would wait
+// for them. Read from the dictionary, which never waits; a user without the grant to read it
+// is told so.
+QStringList bloqueiosDaRelease(Tdm &dm, const Verificacao &verificacao, const Release &release)
+{
+    QSqlQuery q(dm.Conexao());
+    q.setForwardOnly(true);
+    if (!q.exec(Sql_Bloqueios_Tabelas(dm.Sid())))
+        return {QStringLiteral("Sessões que bloqueiam tabelas da release: não foi possível saber (")
+                + Texto_Erro_Banco(q.lastError()) + QStringLiteral(")")};
+    QStringList linhas;
+    while (q.next()) {
+        const QString tabela = q.value(0).toString();
+        if (!verificacao.Menciona(tabela) && !(release.chckbx_Val_Atu_Ver && tabela == QLatin1String("CFG")))
+            continue;
+        const QString usuario = q.value(3).toString().isEmpty() ? q.value(4).toString() : q.value(3).toString();
+        linhas << QStringLiteral("  %1: %2 (modo %3)")
+                      .arg(tabela,
+                           Descreve_Bloqueador(Sessao_Bloqueadora{q.value(1).toString(), q.value(2).toString(), usuario}),
+                           q.value(5).toString());
+    }
+    if (linhas.isEmpty())
+        return {};
+    linhas.prepend(QStringLiteral("Sessões que bloqueiam tabelas da release (a atualização esperaria por elas):"));
+    return linhas;
 }
 
 } // namespace
@@ -100,6 +129,7 @@ void Verificacao::Acao(const QString &descricao)
 
 void Verificacao::Comando(const QString &sql)
 {
+    textos_.append(sql);
     if (numeroFase_ == 0)
         return;
     const bool leitura = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
@@ -153,7 +183,18 @@ QString Verificacao::efeitoArquivo(const QString &descricao)
 
 bool Verificacao::Condicao(const QString &, const QString &consulta)
 {
+    textos_.append(consulta);
     return modelo_.Tem_Linha(consulta);
+}
+
+bool Verificacao::Menciona(const QString &tabela) const
+{
+    const QRegularExpression palavra(QStringLiteral("(?<![\\w$#])%1(?![\\w$#])").arg(QRegularExpression::escape(tabela)),
+                                     QRegularExpression::CaseInsensitiveOption);
+    for (const QString &texto : textos_)
+        if (texto.contains(palavra))
+            return true;
+    return false;
 }
 
 QString Verificacao::Texto() const
@@ -207,12 +248,26 @@ Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm)
     });
     Verificacao verificacao(modelo);
     motor.Planeja(verificacao);
+    const QStringList bloqueios = bloqueiosDaRelease(dm, verificacao, release);
 
     QStringList cabecalho{QStringLiteral("Verificação da release ") + release.nome,
                           QStringLiteral("Empresa: ") + TQuelvaniToStr(Empresa).toUpper(),
                           QStringLiteral("Versão dos dados: ") + QString::number(Versao_Atual)};
     if (release.chckbx_Val_Atu_Ver)
         cabecalho << QStringLiteral("Versão futura: ") + QString::number(release.jvclcedt_Dad_Fut);
+    if (!bloqueios.isEmpty())
+        cabecalho << QString() << bloqueios;
     return {cabecalho.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + verificacao.Texto(),
             verificacao.Falhou()};
+}
+
+QString Sql_Bloqueios_Tabelas(const QString &sid)
+{
+    // Oracle Database Reference, "V$LOCKED_OBJECT", "ALL_OBJECTS" and "V$SESSION".
+    QString sql = QStringLiteral("select O.OBJECT_NAME, S.PROGRAM, S.MACHINE, S.OSUSER, S.USERNAME, L.LOCKED_MODE"
+                                 " from V$LOCKED_OBJECT L, ALL_OBJECTS O, V$SESSION S"
+                                 " where O.OBJECT_ID = L.OBJECT_ID and O.OWNER = USER and S.SID = L.SESSION_ID");
+    if (!sid.isEmpty())
+        sql += QStringLiteral(" and L.SESSION_ID <> ") + sid;
+    return sql + QStringLiteral(" order by O.OBJECT_NAME, S.SID");
 }

@@ -34,6 +34,8 @@ public:
     // Failures, warnings, what a run would send before its first failure, the files of the
     // installation the release touches, and what was shown without being judged.
     QString Texto() const;
+    // Whether a statement of the release names the table (a whole word, in any case).
+    bool Menciona(const QString &tabela) const;
 
 private:
     struct Linha {
@@ -49,6 +51,7 @@ private:
     int numeroFase_ = 0;
     QString onde_;
     QString dialogo_; // the last dialog of the pass
+    QStringList textos_; // every statement and condition the release sends
     QList<Linha> falhas_, avisos_, feitos_, arquivos_, naoVerificados_;
     // The files the run will have deleted and the names it will have given, so far.
     QSet<QString> excluidos_, criados_;
@@ -62,3 +65,9 @@ struct Resultado_Verificacao {
     bool falhou = false;
 };
 Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm);
+
+// The statement that lists the table locks sessions other than `sid` (this one's; every
+// session when empty) hold in the connected user's schema: table, program, computer,
+// operating-system user, database user and lock mode.
+QString Sql_Bloqueios_Tabelas(const QString &sid);
+
