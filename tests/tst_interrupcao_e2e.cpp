@@ -170,6 +170,11 @@ class TesteInterrupcao : public QObject
         }));
         const QString inicio =
             diarios(raiz.path()).value(0).filter(QRegularExpression(QStringLiteral("^Início: "))).value(0).mid(8);
+        // A journal is named after the second its run started in: a run started in the killed
+        // run's second would go on in its file.
+        const QDateTime iniciada = QDateTime::fromString(inicio, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY(iniciada.isValid());
+        QVERIFY(espera([&] { return QDateTime::currentDateTime() >= iniciada.addSecs(1); }));
         ProgramaEmTeste programa(Ambiente_Programa(raiz.path()), executavel);
         const QString janela = programa.Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(programa.Saida()));
