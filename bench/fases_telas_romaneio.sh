@@ -93,6 +93,8 @@ mkdir -p "$QUELVANI_RAIZ/OneDrive/Quelvani/Atualizacao" "$QUELVANI_RAIZ/Quelvani
 
 prepara_base() {
     standin_psql postgres -c 'drop database if exists bench' -c 'create database bench'
+    # What the program's sessions call at connection (the module, the DDL lock timeout).
+    standin_compat bench
     standin_psql bench -c 'create schema "TARNELO" authorization "TARNELO"'
     standin_psql bench -f "$RAIZ_PROJETO/fixtures/suite.sql" >/dev/null
     standin_psql bench -f "$1" >/dev/null
