@@ -154,13 +154,12 @@ void ComandoOdbc::Libera(unsigned abertura)
     colunas_.clear();
 }
 
-bool ComandoOdbc::Contavel()
+void ComandoOdbc::Contavel()
 {
     // Anything but plain success (01S02: another kind of cursor given) counts as refused.
     estatico_ = SQLSetStmtAttr(comando_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC),
                                SQL_IS_UINTEGER)
                 == SQL_SUCCESS;
-    return estatico_;
 }
 
 bool ComandoOdbc::Conta(qint64 &linhas)

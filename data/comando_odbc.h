@@ -36,8 +36,8 @@ public:
 
     // Asks the driver for results that can be counted before they are read (a static
     // cursor: a snapshot of the rows, as a result fetched whole is) for the statements to
-    // come. False when it gives another kind of cursor: Conta then tells nothing.
-    bool Contavel();
+    // come. Where it gives another kind of cursor, Conta tells nothing.
+    void Contavel();
 
     // Runs a statement, closing the previous one's rows first. False, with Erro().
     bool Executa(const QString &sql);
