@@ -71,17 +71,6 @@ std::size_t inteiros(const std::string &texto)
     return fim;
 }
 
-std::wstring deUtf8(const std::string &bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                      nullptr, 0);
-    std::wstring texto(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), texto.data(), n);
-    return texto;
-}
-
 // One of the window program's outputs, read from its pipe until the program closes it and
 // written where this program's own output goes: a console gets the characters themselves,
 // anything else (a file, a pipe) the bytes as they came, UTF-8 with CR LF.
@@ -107,11 +96,11 @@ DWORD WINAPI repassa(void *parametro)
         }
         pendente.append(bloco, lidos);
         const std::size_t n = inteiros(pendente);
-        win32::Escreve_Padrao(r.erro, deUtf8(pendente.substr(0, n)));
+        win32::Escreve_Padrao(r.erro, win32::De_Utf8(pendente.substr(0, n)));
         pendente.erase(0, n);
     }
     if (console && !pendente.empty())
-        win32::Escreve_Padrao(r.erro, deUtf8(pendente));
+        win32::Escreve_Padrao(r.erro, win32::De_Utf8(pendente));
     CloseHandle(r.leitura);
     return 0;
 }

@@ -491,7 +491,9 @@ namespace {
 
 bool valido(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
-std::string utf8(const std::wstring &texto)
+} // namespace
+
+std::string Utf8(const std::wstring &texto)
 {
     if (texto.empty())
         return {};
@@ -503,7 +505,16 @@ std::string utf8(const std::wstring &texto)
     return saida;
 }
 
-} // namespace
+std::wstring De_Utf8(const std::string &bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int tamanho = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), tamanho, nullptr, 0);
+    std::wstring texto(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), tamanho, texto.data(), n);
+    return texto;
+}
 
 void Liga_Console_Do_Pai()
 {
@@ -545,7 +556,7 @@ bool Escreve_Padrao(bool erro, const std::wstring &texto)
         }
         return true;
     }
-    const std::string bytes = utf8(linhas);
+    const std::string bytes = Utf8(linhas);
     DWORD escritos = 0;
     return WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &escritos, nullptr)
            && escritos == bytes.size();

@@ -109,6 +109,10 @@ void Fecha_Texto(std::FILE *arquivo);
 // when it has one. Redirected ones stay as they are.
 void Liga_Console_Do_Pai();
 
+// Wide characters in UTF-8, and UTF-8 read back into wide characters.
+std::string Utf8(const std::wstring &texto);
+std::wstring De_Utf8(const std::string &bytes);
+
 // Writes on standard output (or standard error), line breaks as CR LF: a console gets the
 // wide characters themselves, anything else (a file, a pipe) the text in UTF-8. False when
 // there is nowhere to write or the system refused.

@@ -28,36 +28,13 @@ namespace {
 int falhas = 0;
 std::wstring casoAtual;
 
-std::string utf8(const std::wstring &texto)
-{
-    if (texto.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), bytes.data(), n,
-                        nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring deUtf8(const std::string &bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                      nullptr, 0);
-    std::wstring texto(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), texto.data(), n);
-    return texto;
-}
-
 void verifica(bool ok, const char *condicao, int linha)
 {
     if (ok)
         return;
     ++falhas;
     std::printf("FAIL line %d%s%s: %s\n", linha, casoAtual.empty() ? "" : ", case ",
-                utf8(casoAtual).c_str(), condicao);
+                Utf8(casoAtual).c_str(), condicao);
 }
 #define VERIFICA(condicao) verifica(static_cast<bool>(condicao), #condicao, __LINE__)
 
@@ -181,7 +158,7 @@ void povoa(const PastaTemporaria &pasta, const std::wstring &descricao)
             VERIFICA(CreateDirectoryW(caminho.c_str(), nullptr));
         } else {
             caminho = pasta / comBarrasInvertidas(entrada.substr(0, igual));
-            gravaArquivo(caminho, utf8(entrada.substr(igual + 1)));
+            gravaArquivo(caminho, Utf8(entrada.substr(igual + 1)));
         }
         if (oculta) {
             const DWORD atributos = GetFileAttributesW(caminho.c_str()) | FILE_ATTRIBUTE_HIDDEN
@@ -211,7 +188,7 @@ void listaEm(const std::wstring &base, const std::wstring &prefixo,
             lista.push_back(notacao + L"/");
             listaEm(base, relativo + L"\\", lista);
         } else {
-            lista.push_back(notacao + L"=" + deUtf8(leArquivo(base + relativo)));
+            lista.push_back(notacao + L"=" + De_Utf8(leArquivo(base + relativo)));
         }
     } while (FindNextFileW(busca, &dados));
     FindClose(busca);
@@ -244,7 +221,7 @@ std::wstring apara(const std::wstring &texto)
 std::vector<Caso> lerCasos(const std::wstring &arquivo)
 {
     std::vector<Caso> casos;
-    const std::wstring texto = deUtf8(leArquivo(arquivo));
+    const std::wstring texto = De_Utf8(leArquivo(arquivo));
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         std::size_t fim = texto.find(L'\n', inicio);
@@ -878,8 +855,8 @@ void saidaPadrao()
     {
         PastaTemporaria pasta;
         VERIFICA(escreveRedirecionado(pasta, true) == 0);
-        VERIFICA(leArquivo(pasta / L"saida.txt") == utf8(L"Versão 1.0.0\r\nAtenção: ç\r\nfim\r\n"));
-        VERIFICA(leArquivo(pasta / L"erro.txt") == utf8(L"Diário da execução não gravado\r\n"));
+        VERIFICA(leArquivo(pasta / L"saida.txt") == Utf8(L"Versão 1.0.0\r\nAtenção: ç\r\nfim\r\n"));
+        VERIFICA(leArquivo(pasta / L"erro.txt") == Utf8(L"Diário da execução não gravado\r\n"));
     }
     // Output not redirected goes to the parent's console when it has one (under Wine without
     // a display it has none, and that write fails); either way the redirected error stays
@@ -887,7 +864,7 @@ void saidaPadrao()
     {
         PastaTemporaria pasta;
         VERIFICA((escreveRedirecionado(pasta, false) & 2) == 0);
-        VERIFICA(leArquivo(pasta / L"erro.txt") == utf8(L"Diário da execução não gravado\r\n"));
+        VERIFICA(leArquivo(pasta / L"erro.txt") == Utf8(L"Diário da execução não gravado\r\n"));
     }
 }
 
@@ -962,7 +939,7 @@ int wmain(int argc, wchar_t **argv)
             t.teste();
         } catch (const Erro &e) {
             ++falhas;
-            std::printf("FAIL unexpected error %lu: %s\n", e.Codigo(), utf8(e.Mensagem()).c_str());
+            std::printf("FAIL unexpected error %lu: %s\n", e.Codigo(), Utf8(e.Mensagem()).c_str());
         }
         std::printf("%s   : %s\n", falhas == antes ? "PASS" : "FAIL", t.nome);
     }
