@@ -3,14 +3,13 @@
 #include "data/data_module.h"
 #include "shared/diario.h"
 #include "shared/excecao.h"
+#include "shared/numero_decimal.h"
 #include "shared/plano.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-
-#include <QVarLengthArray>
 
 #include <limits>
 #include <optional>
@@ -83,47 +82,15 @@ std::optional<qint64> inteiroSimples(QStringView texto)
 // nearest double. Nothing when it has a fraction, is out of the 64-bit range or is no number.
 std::optional<qint64> inteiroExato(QStringView texto)
 {
-    qsizetype i = 0;
-    bool negativo = false;
-    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
-        negativo = texto[i++] == u'-';
-    QVarLengthArray<char, 64> digitos; // the significant ones: leading zeros weigh nothing
-    bool algumDigito = false;
-    qint64 decimais = 0;
-    bool separador = false;
-    for (; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            algumDigito = true;
-            if (digitos.isEmpty() && c == u'0' && !separador)
-                continue;
-            digitos.append(char(c - u'0'));
-            decimais += separador ? 1 : 0;
-        } else if ((c == u'.' || c == u',') && !separador) {
-            separador = true;
-        } else {
-            break;
-        }
-    }
-    qint64 expoente = 0;
-    if (algumDigito && i < texto.size() && (texto[i] == u'e' || texto[i] == u'E')) {
-        const bool expoenteNegativo = ++i < texto.size() && texto[i] == u'-';
-        if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
-            ++i;
-        const qsizetype inicio = i;
-        // Held below any scale a 64-bit integer can reach, whatever the text says.
-        for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i)
-            expoente = qMin<qint64>(expoente * 10 + (texto[i].unicode() - u'0'), 1'000'000);
-        if (i == inicio)
-            return std::nullopt;
-        expoente = expoenteNegativo ? -expoente : expoente;
-    }
-    if (!algumDigito || i != texto.size())
+    const std::optional<Numero_Decimal> numero = Le_Numero_Decimal(texto);
+    if (!numero)
         return std::nullopt;
+    const bool negativo = numero->negativo;
+    const auto &digitos = numero->digitos;
 
     // value = digits * 10^escala: the digits a negative scale drops must all be zeros, and
     // a positive one adds zeros (none to a value of zero).
-    const qint64 escala = expoente - decimais;
+    const qint64 escala = numero->expoente - numero->decimais;
     const qsizetype inteiros = escala < 0 ? qsizetype(qMax<qint64>(0, digitos.size() + escala)) : digitos.size();
     for (qsizetype k = inteiros; k < digitos.size(); ++k)
         if (digitos[k] != 0)

@@ -1,8 +1,8 @@
 #include "update/romaneio.h"
 
 #include "shared/excecao.h"
+#include "shared/numero_decimal.h"
 
-#include <QVarLengthArray>
 
 #include <limits>
 #include <optional>
@@ -71,38 +71,14 @@ qint64 Milesimos(QStringView decimal)
     const QStringView texto = decimal.trimmed();
     if (texto.isEmpty())
         return 0;
-    qsizetype i = 0;
-    bool negativo = false;
-    if (texto.at(i) == u'-' || texto.at(i) == u'+')
-        negativo = texto.at(i++) == u'-';
-    // Every digit of the number, and how many of them follow the decimal separator.
-    QVarLengthArray<char, 64> digitos;
-    qsizetype decimais = 0;
-    bool separador = false;
-    for (; i < texto.size(); ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if (c >= u'0' && c <= u'9') {
-            digitos.append(char(c - u'0'));
-            decimais += separador ? 1 : 0;
-        } else if ((c == u'.' || c == u',') && !separador) {
-            separador = true;
-        } else {
-            break;
-        }
-    }
-    qint64 expoente = 0;
-    if (i < texto.size() && (texto.at(i) == u'e' || texto.at(i) == u'E')) {
-        bool ok = false;
-        expoente = texto.mid(i + 1).toLongLong(&ok);
-        if (!ok || expoente > 1000 || expoente < -1000)
-            throw naoNumerico(decimal);
-        i = texto.size();
-    }
-    if (digitos.isEmpty() || i != texto.size())
+    const std::optional<Numero_Decimal> numero = Le_Numero_Decimal(texto);
+    if (!numero || qAbs(numero->expoente) > 1000)
         throw naoNumerico(decimal);
+    const bool negativo = numero->negativo;
+    const auto &digitos = numero->digitos;
 
     // value * 1000 = digits * 10^deslocamento
-    const qint64 deslocamento = expoente - decimais + 3;
+    const qint64 deslocamento = numero->expoente - numero->decimais + 3;
     const qsizetype inteiros = digitos.size() + (deslocamento < 0 ? deslocamento : 0);
     qint64 valor = 0;
     for (qsizetype k = 0; k < inteiros; ++k) {
