@@ -267,7 +267,7 @@ private Q_SLOTS:
         // A statement that runs long with nobody blocking it is not said to wait for
         // another session: the warning says how long it runs, and it can be cancelled too.
         Release r = releaseFase18();
-        r.roda_programa = {{2, QStringLiteral("select pg_sleep(20)")}};
+        r.roda_programa = {{2, QStringLiteral("call DBMS_SESSION.SLEEP(20)")}};
         Atualizador motor(r, *instalacao->modulo);
         motor.Tempo_Aviso_Espera = 300;
         motor.Tempo_Oferta_Cancelamento = 1200;

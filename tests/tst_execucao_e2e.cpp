@@ -225,16 +225,16 @@ private Q_SLOTS:
             programa.Tecla(janela, QStringLiteral("F5"));
             QElapsedTimer relogio;
             relogio.start();
-            while (!Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("pg_sleep"))
+            while (!Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("DBMS_SESSION.SLEEP"))
                    && relogio.elapsed() < 120000)
                 QThread::msleep(100);
-            QVERIFY2(Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+            QVERIFY2(Le_Diario(raiz.path()).eventos.value(1).contains(QStringLiteral("DBMS_SESSION.SLEEP")),
                      qPrintable(programa.Saida()));
             QThread::msleep(500);
         } // killed here, in the middle of the statement
         const QStringList ateAMorte{
             QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
-            QStringLiteral("[18 - RODA PROGRAMA, passo 1] comando: select pg_sleep(15)")};
+            QStringLiteral("[18 - RODA PROGRAMA, passo 1] comando: call DBMS_SESSION.SLEEP(15)")};
         const DiarioLido deixado = Le_Diario(raiz.path());
         QCOMPARE(deixado.eventos, ateAMorte);
         // The room the journal had taken beyond its last line is still there...

@@ -386,7 +386,7 @@ private Q_SLOTS:
         const QString janela = primeiro->Espera_Janela(tituloForm);
         QVERIFY2(!janela.isEmpty(), qPrintable(primeiro->Saida()));
         primeiro->Tecla(janela, QStringLiteral("F5"));
-        QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+        QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("DBMS_SESSION.SLEEP")),
                                  120000);
         QVERIFY(QFileInfo::exists(dados + QStringLiteral("/Manutencao/Manutencao.lock")));
         // The journal being written is a mapped view of a file grown ahead of its lines.
@@ -419,7 +419,7 @@ private Q_SLOTS:
             const QString janela = morta->Espera_Janela(tituloForm);
             QVERIFY2(!janela.isEmpty(), qPrintable(morta->Saida()));
             morta->Tecla(janela, QStringLiteral("F5"));
-            QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+            QTRY_VERIFY_WITH_TIMEOUT(Le_Diario(wine->DriveC()).eventos.value(1).contains(QStringLiteral("DBMS_SESSION.SLEEP")),
                                      120000);
         } // killed here
         const QString ativas = QStringLiteral("select count(*) from v$session where module = 'Manutencao'");
@@ -448,7 +448,7 @@ private Q_SLOTS:
         const QString pergunta = semCr(terceira->Copia_Dialogo(caixa));
         captura(caixa, QStringLiteral("windows_interrompida.png"));
         QVERIFY2(pergunta.contains(QStringLiteral("Fase: 18 - RODA PROGRAMA, passo 1\nÚltimo comando enviado:\n"
-                                                  "select pg_sleep(15)\n\nA base de dados deve ser restaurada")),
+                                                  "call DBMS_SESSION.SLEEP(15)\n\nA base de dados deve ser restaurada")),
                  qPrintable(pergunta));
         terceira->Tecla(caixa, QStringLiteral("n"));
         QTRY_VERIFY_WITH_TIMEOUT(!terceira->Janela_Visivel(QStringLiteral("^Confirmar$")), 30000);

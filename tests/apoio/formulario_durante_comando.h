@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // The maintenance form as the X server shows it while the server works on a long statement
-// (the release with one `select pg_sleep(…)` on the first pass of phase 18), on either
+// (the release with one `call DBMS_SESSION.SLEEP(…)` on the first pass of phase 18), on either
 // system's build of the program.
 namespace Formulario_Durante_Comando {
 
@@ -64,9 +64,9 @@ inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QStri
 
     programa.Tecla(janela, QStringLiteral("F5"));
     relogio.start();
-    while (!Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("pg_sleep")) && relogio.elapsed() < 120000)
+    while (!Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("DBMS_SESSION.SLEEP")) && relogio.elapsed() < 120000)
         QThread::msleep(100);
-    QVERIFY2(Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("pg_sleep")),
+    QVERIFY2(Le_Diario(raiz).eventos.value(1).contains(QStringLiteral("DBMS_SESSION.SLEEP")),
              qPrintable(Le_Diario(raiz).eventos.join(QLatin1Char('\n'))));
     // The form is repainted before the statement goes out, but on a busy machine the
     // display may show it a moment later: look again until it shows the pass, while the
@@ -76,7 +76,7 @@ inline void Verifica(ProgramaEmTeste &programa, const QString &raiz, const QStri
     do
         durante = programa.Imagem_Janela(janela);
     while (!Mostra_O_Passo(antes, durante) && relogio.elapsed() < 10000);
-    QVERIFY(Le_Diario(raiz).eventos.constLast().contains(QStringLiteral("comando: select pg_sleep")));
+    QVERIFY(Le_Diario(raiz).eventos.constLast().contains(QStringLiteral("comando: call DBMS_SESSION.SLEEP")));
 
     // The caption stays on the form under the success dialog: the same pixels.
     const QString caixa = programa.Espera_Janela(QStringLiteral("^Informação$"));

@@ -8,7 +8,7 @@ const Release &Release_Atual()
         Release r;
         r.nome = QStringLiteral("demorada");
         r.fases[18 - 1] = true;
-        r.roda_programa = {{1, QStringLiteral("select pg_sleep(15)")}};
+        r.roda_programa = {{1, QStringLiteral("call DBMS_SESSION.SLEEP(15)")}};
         return r;
     }();
     return release;
