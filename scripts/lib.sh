@@ -6,14 +6,19 @@ RAIZ_PROJETO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PG_BIN=/usr/lib/postgresql/15/bin
 PACOTES=(cmake g++ make qt6-base-dev libqt6sql6-odbc unixodbc unixodbc-dev odbc-postgresql
          postgresql-15 postgresql-client-15 libx11-dev xvfb xdotool xclip x11-utils imagemagick
-         fonts-liberation bindfs g++-mingw-w64-x86-64 wine64 qt6-translations-l10n)
+         fonts-liberation bindfs g++-mingw-w64-x86-64 wine64 qt6-translations-l10n nodejs npm)
+# Packages whose program may come from another package: a Node.js installed from elsewhere
+# brings its own npm, and Debian's npm would replace it.
+declare -A PROGRAMA_DO_PACOTE=([nodejs]=node [npm]=npm)
 
 msg() { printf '== %s\n' "$*" >&2; }
 
 instala_dependencias() {
     local faltam=()
     for p in "${PACOTES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+        [ -n "${PROGRAMA_DO_PACOTE[$p]:-}" ] && command -v "${PROGRAMA_DO_PACOTE[$p]}" >/dev/null && continue
+        faltam+=("$p")
     done
     [ ${#faltam[@]} -eq 0 ] && return 0
     msg "installing: ${faltam[*]}"

@@ -1,6 +1,9 @@
 #include "apoio/programa.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -58,6 +61,12 @@ ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &exe
 ProgramaEmTeste::ProgramaEmTeste(const QStringList &ambiente, const QString &executavel,
                                  const QStringList &argumentos, const QString &plataformaQt)
 {
+    for (const QString &variavel : ambiente) {
+        if (variavel.startsWith(QStringLiteral("QUELVANI_RAIZ=")))
+            raiz_ = variavel.section(QLatin1Char('='), 1);
+        else if (variavel.startsWith(QStringLiteral("WINEPREFIX=")))
+            raiz_ = variavel.section(QLatin1Char('='), 1) + QStringLiteral("/drive_c");
+    }
     QStringList completo = ambiente;
     completo << QStringLiteral("DISPLAY=") + TelaVirtual::Instancia().Display()
              << QStringLiteral("QT_QPA_PLATFORM=") + plataformaQt;
@@ -73,6 +82,24 @@ ProgramaEmTeste::~ProgramaEmTeste()
     if (processo_.state() != QProcess::NotRunning) {
         processo_.kill();
         processo_.waitForFinished(5000);
+    }
+    guardaDiarios();
+}
+
+void ProgramaEmTeste::guardaDiarios() const
+{
+    const QString destino = qEnvironmentVariable("MANUTENCAO_DIARIOS_E2E");
+    if (destino.isEmpty() || raiz_.isEmpty())
+        return;
+    // Copies under names of their own: two runs in different folders, of one test program
+    // or of two, may start in the same second.
+    static int programas = 0;
+    const QDir pasta(raiz_ + QStringLiteral("/Quelvani/Dados/Manutencao"));
+    QDir().mkpath(destino);
+    const QString prefixo = QStringLiteral("%1/%2-%3-").arg(destino).arg(QCoreApplication::applicationPid()).arg(++programas);
+    for (const QString &nome : pasta.entryList({QStringLiteral("Diario *.txt")}, QDir::Files)) {
+        QFile::remove(prefixo + nome);
+        QFile::copy(pasta.filePath(nome), prefixo + nome);
     }
 }
 

@@ -68,8 +68,12 @@ public:
 private:
     // The visible windows of this program whose title matches, in xdotool's order.
     QStringList janelas(const QString &padraoTitulo) const;
+    // The journals of the installation it ran on, copied where MANUTENCAO_DIARIOS_E2E names
+    // (scripts/test sets it, and checks every statement they hold).
+    void guardaDiarios() const;
 
     QProcess processo_;
+    QString raiz_; // the installation's drive C:
     bool viuVigiada_ = false;
 };
 
