@@ -411,6 +411,18 @@ bool semCaractere(unsigned char b)
 
 constexpr UINT Pagina_Ansi = 1252;
 
+// The text of bytes in a code page, in wide characters.
+std::wstring largos(UINT pagina, const std::string &bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int tamanho = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(pagina, 0, bytes.data(), tamanho, nullptr, 0);
+    std::wstring texto(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(pagina, 0, bytes.data(), tamanho, texto.data(), n);
+    return texto;
+}
+
 } // namespace
 
 std::string Para_Ansi(const std::wstring &texto)
@@ -429,16 +441,7 @@ std::string Para_Ansi(const std::wstring &texto)
     return ansi;
 }
 
-std::wstring De_Ansi(const std::string &bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int tamanho = static_cast<int>(bytes.size());
-    const int largos = MultiByteToWideChar(Pagina_Ansi, 0, bytes.data(), tamanho, nullptr, 0);
-    std::wstring texto(static_cast<std::size_t>(largos), L'\0');
-    MultiByteToWideChar(Pagina_Ansi, 0, bytes.data(), tamanho, texto.data(), largos);
-    return texto;
-}
+std::wstring De_Ansi(const std::string &bytes) { return largos(Pagina_Ansi, bytes); }
 
 namespace {
 
@@ -505,16 +508,7 @@ std::string Utf8(const std::wstring &texto)
     return saida;
 }
 
-std::wstring De_Utf8(const std::string &bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int tamanho = static_cast<int>(bytes.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), tamanho, nullptr, 0);
-    std::wstring texto(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), tamanho, texto.data(), n);
-    return texto;
-}
+std::wstring De_Utf8(const std::string &bytes) { return largos(CP_UTF8, bytes); }
 
 void Liga_Console_Do_Pai()
 {
