@@ -5,7 +5,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { antlr4tsSQL, SQLDialect, PlSqlParser, PredictionMode } = require('antlr4ts-sql');
+const { antlr4tsSQL, SQLDialect, PredictionMode } = require('antlr4ts-sql');
 
 // First words of a statement. In a plan every other line is a condition, a heading or an
 // action in Portuguese, none of which starts with one of these.
@@ -88,7 +88,7 @@ function lePermitidos(texto) {
             throw new Error(`allow-list line ${i + 1}: neither "nome WORD" nor "comando REGEX"`);
         if (motivo.length === 0)
             throw new Error(`allow-list line ${i + 1}: no reason given`);
-        const entrada = { texto: linha, motivo: motivo.join(' '), usada: false };
+        const entrada = { texto: linha, usada: false };
         if (m[1] === 'nome') {
             if (!/^[A-Za-z][\w$#]*$/.test(m[2]))
                 throw new Error(`allow-list line ${i + 1}: "${m[2]}" is not a name`);
@@ -136,7 +136,8 @@ function faltaGramatica(comando) {
     return null;
 }
 
-// The statement with every allowed name in double quotes, outside quotes and comments.
+// The statement with every allowed name in double quotes, where it is neither in a quoted
+// text nor already quoted.
 function comNomesEntreAspas(comando, nomes) {
     const mudou = [];
     const saida = comando.replace(/'(?:[^']|'')*'|"[^"]*"|[A-Za-z][\w$#]*/g, palavra => {
