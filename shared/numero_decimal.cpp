@@ -30,7 +30,8 @@ std::optional<Numero_Decimal> Le_Numero_Decimal(QStringView texto)
             ++i;
         const qsizetype inicio = i;
         for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i)
-            numero.expoente = qMin<qint64>(numero.expoente * 10 + (texto[i].unicode() - u'0'), 1'000'000);
+            numero.expoente =
+                qMin<qint64>(numero.expoente * 10 + (texto[i].unicode() - u'0'), 1'000'000);
         if (i == inicio)
             return std::nullopt;
         numero.expoente = expoenteNegativo ? -numero.expoente : numero.expoente;

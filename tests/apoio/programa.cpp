@@ -96,7 +96,10 @@ void ProgramaEmTeste::guardaDiarios() const
     static int programas = 0;
     const QDir pasta(raiz_ + QStringLiteral("/Quelvani/Dados/Manutencao"));
     QDir().mkpath(destino);
-    const QString prefixo = QStringLiteral("%1/%2-%3-").arg(destino).arg(QCoreApplication::applicationPid()).arg(++programas);
+    const QString prefixo = QStringLiteral("%1/%2-%3-")
+                                .arg(destino)
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(++programas);
     for (const QString &nome : pasta.entryList({QStringLiteral("Diario *.txt")}, QDir::Files)) {
         QFile::remove(prefixo + nome);
         QFile::copy(pasta.filePath(nome), prefixo + nome);
