@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/dependencias_esquema.h"
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -67,14 +69,17 @@ public:
     QMap<QString, Tabela> tabelas;
     QMap<QString, QString> indices; // name -> table
     QSet<QString> sequencias;
+    Dependencias_Esquema dependencias;
 
 private:
     Juizo aplica(const QString &sql);
     const QStringList &valores(const Tabela &tabela, Coluna &coluna);
     QString nomeEmUso(const QString &nome) const;
+    Juizo comVisoes(Mudanca mudanca, const QString &tabela, const QString &coluna = {}) const;
 
     Leitor leitor_;
     int restricoesCriadas_ = 0;
+    QMap<QString, QString> indicesComAChave_; // a key's index dropped with it -> its table
 };
 
 // A type as the technician reads it: NUMBER(10,2), VARCHAR2(10), DATE.
