@@ -741,6 +741,41 @@ private Q_SLOTS:
                  juizo);
     }
 
+    // What the model reads from the dictionary about foreign keys, objects and views, as the
+    // stand-in shows Oracle's views.
+    void dicionario()
+    {
+        InstalacaoTeste instalacao;
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Recria(false);
+        base.Sql(tabelaEtiquetas
+                 + QStringLiteral("create table rom (num numeric(5), etq numeric(5), uni numeric(5), "
+                                  "constraint rom_uni unique (num, uni), "
+                                  "constraint rom_etq_fk foreign key (etq) references etq_ant (cod)); "
+                                  "create table dev (num numeric(5), uni numeric(5), "
+                                  "constraint dev_rom_fk foreign key (uni, num) references rom (uni, num)); "
+                                  "create view v_etq as select cod, pso from etq_ant; "
+                                  "create view v_rom as select r.num from rom r join v_etq v on v.cod = r.etq;"));
+        const Modelo_Esquema m = Modelo_Esquema::Le(*instalacao.modulo);
+        const Dependencias_Esquema &d = m.dependencias;
+        QVERIFY(d.servidorTestes);
+        QStringList estrangeiras;
+        for (const auto &f : d.estrangeiras)
+            estrangeiras << QStringLiteral("%1 de %2 (%3) para %4").arg(f.nome, f.tabela, f.colunas.join(u','), f.referenciada);
+        estrangeiras.sort();
+        QCOMPARE(estrangeiras, (QStringList{QStringLiteral("DEV_ROM_FK de DEV (UNI,NUM) para ROM_UNI"),
+                                            QStringLiteral("ROM_ETQ_FK de ROM (ETQ) para ETQ_ANT_PK")}));
+        QCOMPARE(d.objetos, (QMap<QString, QString>{{QStringLiteral("V_ETQ"), QStringLiteral("VIEW")},
+                                                    {QStringLiteral("V_ROM"), QStringLiteral("VIEW")}}));
+        QCOMPARE(d.visoes.keys(), (QStringList{QStringLiteral("V_ETQ"), QStringLiteral("V_ROM")}));
+        QCOMPARE(d.visoes.value(QStringLiteral("V_ETQ")).tabelas, QSet<QString>{QStringLiteral("ETQ_ANT")});
+        // A view on a view depends on the view, not on its tables.
+        QCOMPARE(d.visoes.value(QStringLiteral("V_ROM")).tabelas, QSet<QString>{QStringLiteral("ROM")});
+        QVERIFY2(d.visoes.value(QStringLiteral("V_ETQ")).texto.contains(QLatin1String("PSO")),
+                 qPrintable(d.visoes.value(QStringLiteral("V_ETQ")).texto));
+        QVERIFY(!m.tabelas.contains(QStringLiteral("V_ETQ")));
+    }
+
     // The start-up's checks come first, in the words of their dialogs.
     void verificacoesDoInicio()
     {
