@@ -13,7 +13,8 @@
 class Tdm;
 
 // A model of the connected user's schema, read once from the data dictionary: tables with
-// their columns (type, size, nullability), constraints and indexes, and sequences. The
+// their columns (type, size, nullability), constraints and indexes, sequences, and what holds
+// on to them (foreign keys, views, objects of other kinds). The
 // statements the update tool sends are applied to it, and the selects of its existence
 // checks are answered from it, so that a release can be followed statement by statement
 // while the database stays as it is.
