@@ -435,6 +435,28 @@ private Q_SLOTS:
                           onde + QStringLiteral("update ETQ_ANT set PSO = null")});
         }
         {
+            // On the stand-in the view follows the table to its working name, and holds on to
+            // it there; on Oracle it names the table, which the phase makes again.
+            Release r = release(QStringLiteral("reordena_com_visao"), {8});
+            r.reordena_campos = {{.passo = 1, .Tab = QStringLiteral("EMB"),
+                                  .Def_Cpo = QStringLiteral("DSC VARCHAR2 (30), NUM NUMBER (9) not null"),
+                                  .Lst_Cpo = QStringLiteral("NUM, DSC"), .Cpo_Chv = QStringLiteral("NUM")}};
+            const QString onde = QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1");
+            QTest::newRow("08 tabela com visão")
+                << QStringLiteral("create table emb (num numeric(9) not null, dsc varchar(30), "
+                                  "constraint emb_pk primary key (num)); insert into emb values (3, 'a'); "
+                                  "create view v_emb as select num, dsc from emb;")
+                << r
+                << QStringLiteral("Falhas previstas (a execução para na primeira):\n  %1: a visão V_EMB usa a tabela "
+                                  "TMP%2\n\nAvisos:\n  %1: a visão V_EMB usa a tabela EMB e fica inválida no Oracle: "
+                                  "confira-a depois da atualização\n\nA execução pararia em %1. Antes disso, teria "
+                                  "feito:\n  %1: alter table EMB drop constraint EMB_PK \n  %1: rename EMB to TMP\n"
+                                  "  %1: create table EMB (DSC VARCHAR2 (30), NUM NUMBER (9) not null)\n"
+                                  "  %1: insert into EMB (NUM, DSC) select NUM, DSC from TMP\n"
+                                  "\nResultado: a execução falharia em %1.\n")
+                       .arg(onde, recusa);
+        }
+        {
             Release r = release(QStringLiteral("campo_fora_da_visao"), {12});
             r.exclui_campos = {{.passo = 1, .Tab = QStringLiteral("ETQ_ANT"), .Cpo = QStringLiteral("PSO")}};
             QTest::newRow("12 campo que a visão não usa")
