@@ -410,6 +410,16 @@ private Q_SLOTS:
                        + QStringLiteral("\nAvisos:\n  01 - RENOMEIA TABELA, passo 1: a visão V_ETQ usa a tabela ETQ_ANT e "
                                         "fica inválida no Oracle: confira-a depois da atualização\n")
                        + limpo;
+            QTest::newRow("01 tabela com visões sobre a visão")
+                << comVisao
+                       + QStringLiteral("create table rom_x (x numeric(5)); create view v_etq2 as select cod from v_etq; "
+                                        "create view v_etq3 as select v2.cod from v_etq2 v2 join rom_x r on r.x = v2.cod;")
+                << r
+                << semFalhas
+                       + QStringLiteral("\nAvisos:\n  01 - RENOMEIA TABELA, passo 1: a visão V_ETQ usa a tabela ETQ_ANT e "
+                                        "fica inválida no Oracle, e também as visões V_ETQ2, V_ETQ3, que dependem de "
+                                        "outras visões inválidas: confira-as depois da atualização\n")
+                       + limpo;
         }
         {
             Release r = release(QStringLiteral("exclui_com_visao"), {10});
@@ -791,8 +801,9 @@ private Q_SLOTS:
                                                     {QStringLiteral("V_ROM"), QStringLiteral("VIEW")}}));
         QCOMPARE(d.visoes.keys(), (QStringList{QStringLiteral("V_ETQ"), QStringLiteral("V_ROM")}));
         QCOMPARE(d.visoes.value(QStringLiteral("V_ETQ")).tabelas, QSet<QString>{QStringLiteral("ETQ_ANT")});
-        // A view on a view depends on the view, not on its tables.
+        // A view on a view depends on that view, not on its tables.
         QCOMPARE(d.visoes.value(QStringLiteral("V_ROM")).tabelas, QSet<QString>{QStringLiteral("ROM")});
+        QCOMPARE(d.visoes.value(QStringLiteral("V_ROM")).visoes, QSet<QString>{QStringLiteral("V_ETQ")});
         QVERIFY2(d.visoes.value(QStringLiteral("V_ETQ")).texto.contains(QLatin1String("PSO")),
                  qPrintable(d.visoes.value(QStringLiteral("V_ETQ")).texto));
         QVERIFY(!m.tabelas.contains(QStringLiteral("V_ETQ")));

@@ -75,17 +75,22 @@ void Le_Dependencias(Tdm &dm, Modelo_Esquema &modelo)
     // Oracle Database Reference, "USER_VIEWS" (VIEW_NAME, TEXT).
     Abre_Consulta(q, QStringLiteral("select VIEW_NAME, TEXT from USER_VIEWS"));
     for (; !q.Fim(); q.Proximo())
-        d.visoes.insert(texto("VIEW_NAME"), {texto("VIEW_NAME"), {}, {}, texto("TEXT").toUpper()});
+        d.visoes.insert(texto("VIEW_NAME"), {texto("VIEW_NAME"), {}, {}, texto("TEXT").toUpper(), {}});
     // Oracle Database Reference, "USER_DEPENDENCIES" (NAME, TYPE, REFERENCED_OWNER,
     // REFERENCED_NAME, REFERENCED_TYPE).
-    Abre_Consulta(q, QStringLiteral("select NAME, REFERENCED_NAME from USER_DEPENDENCIES where TYPE = 'VIEW' "
-                                    "and REFERENCED_TYPE = 'TABLE' and REFERENCED_OWNER = USER"));
+    Abre_Consulta(q, QStringLiteral("select NAME, REFERENCED_NAME, REFERENCED_TYPE from USER_DEPENDENCIES "
+                                    "where TYPE = 'VIEW' and REFERENCED_TYPE in ('TABLE', 'VIEW') "
+                                    "and REFERENCED_OWNER = USER"));
     for (; !q.Fim(); q.Proximo()) {
         const auto v = d.visoes.find(texto("NAME"));
         if (v == d.visoes.end())
             continue;
-        v->tabelas.insert(texto("REFERENCED_NAME"));
-        v->seguidas.insert(texto("REFERENCED_NAME"));
+        if (texto("REFERENCED_TYPE") == QLatin1String("VIEW")) {
+            v->visoes.insert(texto("REFERENCED_NAME"));
+        } else {
+            v->tabelas.insert(texto("REFERENCED_NAME"));
+            v->seguidas.insert(texto("REFERENCED_NAME"));
+        }
     }
     q.Limpa_SQL();
 }
@@ -198,20 +203,39 @@ Efeito_Visoes Visoes_Afetadas(const Modelo_Esquema &modelo, Mudanca mudanca, con
         if (usa && v.seguidas.contains(tabela) && mudanca != Mudanca::Renomeia)
             recusam << v.nome;
     }
+    // The views made from an invalid view are invalid too.
+    QStringList sobreElas;
+    for (bool mais = true; mais;) {
+        mais = false;
+        for (const auto &v : modelo.dependencias.visoes)
+            if (!invalidas.contains(v.nome) && !sobreElas.contains(v.nome))
+                for (const QString &base : v.visoes)
+                    if (invalidas.contains(base) || sobreElas.contains(base)) {
+                        sobreElas << v.nome;
+                        mais = true;
+                        break;
+                    }
+    }
     Efeito_Visoes efeito;
     if (invalidas.size() == 1)
-        efeito.aviso = QStringLiteral("a visão %1 usa %2 e fica inválida no Oracle: confira-a depois da atualização")
-                           .arg(invalidas.first(), alvo);
+        efeito.aviso = QStringLiteral("a visão %1 usa %2 e fica inválida no Oracle").arg(invalidas.first(), alvo);
     else if (!invalidas.isEmpty())
-        efeito.aviso = QStringLiteral("as visões %1 usam %2 e ficam inválidas no Oracle: confira-as depois da "
-                                      "atualização")
+        efeito.aviso = QStringLiteral("as visões %1 usam %2 e ficam inválidas no Oracle")
                            .arg(invalidas.join(QStringLiteral(", ")), alvo);
+    if (sobreElas.size() == 1)
+        efeito.aviso += QStringLiteral(", e também a visão %1, que depende de outra visão inválida").arg(sobreElas.first());
+    else if (!sobreElas.isEmpty())
+        efeito.aviso += QStringLiteral(", e também as visões %1, que dependem de outras visões inválidas")
+                            .arg(sobreElas.join(QStringLiteral(", ")));
+    if (!efeito.aviso.isEmpty())
+        efeito.aviso += invalidas.size() + sobreElas.size() == 1 ? QStringLiteral(": confira-a depois da atualização")
+                                                                 : QStringLiteral(": confira-as depois da atualização");
     if (modelo.dependencias.servidorTestes && !recusam.isEmpty())
-        efeito.recusa = QStringLiteral("%1 usa %2: o servidor de testes recusa esta mudança, o Oracle a faria e "
-                                       "deixaria a visão inválida")
-                            .arg((recusam.size() == 1 ? QStringLiteral("a visão ") : QStringLiteral("as visões "))
-                                     + recusam.join(QStringLiteral(", ")),
-                                 alvo);
+        efeito.recusa = (recusam.size() == 1 ? QStringLiteral("a visão %1 usa %2: o servidor de testes recusa esta "
+                                                              "mudança, o Oracle a faria e deixaria a visão inválida")
+                                             : QStringLiteral("as visões %1 usam %2: o servidor de testes recusa esta "
+                                                              "mudança, o Oracle a faria e deixaria as visões inválidas"))
+                            .arg(recusam.join(QStringLiteral(", ")), alvo);
     return efeito;
 }
 

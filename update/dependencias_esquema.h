@@ -23,6 +23,7 @@ struct Dependencias_Esquema {
         QSet<QString> tabelas; // by name, as Oracle keeps a view's text
         QSet<QString> seguidas; // the same tables, followed through renames (the stand-in's way)
         QString texto;          // upper case
+        QSet<QString> visoes;   // the views it is made from
     };
     QList<Chave_Estrangeira> estrangeiras;
     // Objects of kinds other than tables, sequences and indexes, by name: their type.
