@@ -18,9 +18,7 @@ QString especie(const QString &tipo)
     return tipo;
 }
 
-// Objects of these kinds share one namespace with tables and sequences in a schema (Oracle
-// Database SQL Language Reference, "Database Object Namespaces"); indexes, constraints and
-// triggers have namespaces of their own.
+// "by the view V", as a reason names the object that has a name.
 QString comArtigo(const QString &tipo, const QString &nome)
 {
     if (tipo == QLatin1String("VIEW"))
@@ -51,6 +49,7 @@ const Modelo_Esquema::Tabela *donaDaRestricao(const Modelo_Esquema &modelo, cons
     return nullptr;
 }
 
+// Whether a view's text names the column (a view on * takes them all).
 bool usaColuna(const Dependencias_Esquema::Visao &v, const QString &coluna)
 {
     const QRegularExpression palavra(
@@ -66,7 +65,9 @@ void Le_Dependencias(Tdm &dm, Modelo_Esquema &modelo)
     d.servidorTestes = dm.Dialeto_PostgreSQL();
     Consulta &q = dm.fdqry_Funcao;
     const auto texto = [&q](const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString(); };
-    // Oracle Database Reference, "USER_OBJECTS" (OBJECT_NAME, OBJECT_TYPE).
+    // Objects of these kinds share one namespace with tables and sequences in a schema (Oracle
+    // Database SQL Language Reference, "Database Object Namespaces"; indexes, constraints and
+    // triggers have namespaces of their own). Oracle Database Reference, "USER_OBJECTS".
     Abre_Consulta(q, QStringLiteral("select OBJECT_NAME, OBJECT_TYPE from USER_OBJECTS where OBJECT_TYPE in "
                                     "('VIEW', 'SYNONYM', 'MATERIALIZED VIEW', 'PROCEDURE', 'FUNCTION', "
                                     "'PACKAGE', 'TYPE')"));
