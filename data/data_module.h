@@ -37,6 +37,8 @@ public:
     QString Texto_Para_Servidor(const QString &sql) const;
     // A refusal of the server as Oracle words it.
     QString Erro_Do_Servidor(const QString &erro) const;
+    // Whether the server is the stand-in, to which Oracle's statements go translated.
+    bool Dialeto_PostgreSQL() const { return dialetoPostgres_; }
     // The session's number on the server (V$SESSION.SID); empty when it could not be read.
     const QString &Sid() const { return sid_; }
 

@@ -60,18 +60,23 @@ QStringList Preparacao_Sessao_PostgreSQL()
             + esquema
             + QStringLiteral(" where c.relkind in ('r', 'p', 'v') and a.attnum > 0"
                              " and not a.attisdropped"),
-        // Oracle lists not-null columns as check constraints of their own (outside a key).
+        // Oracle lists not-null columns as check constraints of their own (outside a key). A
+        // foreign key's R_CONSTRAINT_NAME is the key or unique constraint it points at, the
+        // one that owns the index it relies on (Oracle Database Reference, "USER_CONSTRAINTS").
         QStringLiteral("create or replace temporary view user_constraints as select ")
             + nomeOracle(QStringLiteral("k.conname")) + QStringLiteral(" as constraint_name, ")
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name,")
             + QStringLiteral(" case k.contype when 'p' then 'P' when 'u' then 'U'"
-                             " when 'f' then 'R' else 'C' end as constraint_type"
+                             " when 'f' then 'R' else 'C' end as constraint_type,")
+            + QStringLiteral(" (select ") + nomeOracle(QStringLiteral("p.conname"))
+            + QStringLiteral(" from pg_catalog.pg_constraint p where k.contype = 'f' and p.conrelid = k.confrelid"
+                             " and p.conindid = k.conindid and p.contype in ('p', 'u')) as r_constraint_name"
                              " from pg_catalog.pg_constraint k"
                              " join pg_catalog.pg_class c on c.oid = k.conrelid")
             + esquema
             + QStringLiteral(" union all select 'SYS_C' || c.oid || '_' || a.attnum, ")
             + nomeOracle(QStringLiteral("c.relname"))
-            + QStringLiteral(", 'C' from pg_catalog.pg_attribute a"
+            + QStringLiteral(", 'C', null from pg_catalog.pg_attribute a"
                              " join pg_catalog.pg_class c on c.oid = a.attrelid")
             + esquema
             + QStringLiteral(" where c.relkind in ('r', 'p') and a.attnum > 0"
@@ -97,6 +102,34 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " join pg_catalog.pg_class i on i.oid = x.indexrelid"
                              " join pg_catalog.pg_class c on c.oid = x.indrelid")
             + esquema,
+        // The schema's objects by name and kind (Oracle Database Reference, "USER_OBJECTS").
+        QStringLiteral("create or replace temporary view user_objects as select ")
+            + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as object_name,")
+            + QStringLiteral(" case c.relkind when 'v' then 'VIEW' when 'm' then 'MATERIALIZED VIEW'"
+                             " when 'S' then 'SEQUENCE' when 'i' then 'INDEX' when 'I' then 'INDEX'"
+                             " else 'TABLE' end as object_type"
+                             " from pg_catalog.pg_class c")
+            + esquema + QStringLiteral(" where c.relkind in ('r', 'p', 'v', 'm', 'S', 'i', 'I')"),
+        // The views and the text that defines them (Oracle Database Reference, "USER_VIEWS").
+        QStringLiteral("create or replace temporary view user_views as select ")
+            + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as view_name,")
+            + QStringLiteral(" pg_catalog.pg_get_viewdef(c.oid) as text from pg_catalog.pg_class c")
+            + esquema + QStringLiteral(" where c.relkind = 'v'"),
+        // What each view is made from: the tables and views its rules name (Oracle Database
+        // Reference, "USER_DEPENDENCIES").
+        QStringLiteral("create or replace temporary view user_dependencies as select distinct ")
+            + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as name, 'VIEW' as type, ")
+            + nomeOracle(QStringLiteral("rn.nspname")) + QStringLiteral(" as referenced_owner, ")
+            + nomeOracle(QStringLiteral("r.relname")) + QStringLiteral(" as referenced_name,")
+            + QStringLiteral(" case r.relkind when 'v' then 'VIEW' else 'TABLE' end as referenced_type"
+                             " from pg_catalog.pg_rewrite w"
+                             " join pg_catalog.pg_class c on c.oid = w.ev_class")
+            + esquema
+            + QStringLiteral(" join pg_catalog.pg_depend d on d.classid = 'pg_catalog.pg_rewrite'::regclass"
+                             " and d.objid = w.oid and d.refclassid = 'pg_catalog.pg_class'::regclass"
+                             " join pg_catalog.pg_class r on r.oid = d.refobjid and r.oid <> c.oid"
+                             " and r.relkind in ('r', 'p', 'v')"
+                             " join pg_catalog.pg_namespace rn on rn.oid = r.relnamespace"),
         QStringLiteral("create or replace temporary view user_sequences as select ")
             + nomeOracle(QStringLiteral("s.sequencename")) + QStringLiteral(" as sequence_name,")
             + QStringLiteral(" s.min_value, s.max_value, s.increment_by,"

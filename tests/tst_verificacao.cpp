@@ -314,6 +314,165 @@ private Q_SLOTS:
                           QStringLiteral("07 - CRIA/PREENCHE CAMPO NO FINAL, passo 1: update ETQ set ATV = 'Sim'"),
                           QStringLiteral("12 - EXCLUI CAMPO, passo 1: alter table ETQ drop column PSO")});
         }
+
+        // What other objects hold on to: foreign keys, names taken by objects of other kinds,
+        // views. The real run on the stand-in fails where the report says, the stand-in's
+        // own refusals included.
+        const QString referenciada = tabelaEtiquetas + QStringLiteral(
+            "create table rom (num numeric(5), etq numeric(5), "
+            "constraint rom_etq_fk foreign key (etq) references etq_ant (cod)); insert into rom values (7, 2);");
+        const QString referencia = QStringLiteral("pela chave estrangeira ROM_ETQ_FK da tabela ROM");
+        {
+            Release r = release(QStringLiteral("chave_referenciada"), {1});
+            r.renomeia_tabelas = {{.passo = 1, .Tab_Ant = QStringLiteral("ETQ_ANT"), .Tab_Nov = QStringLiteral("ETQ"),
+                                   .Cpo_Chv = QStringLiteral("COD")}};
+            QTest::newRow("01 chave referenciada por outra tabela")
+                << referenciada << r
+                << falha(QStringLiteral("01 - RENOMEIA TABELA, passo 1"),
+                         QStringLiteral("a chave ETQ_ANT_PK é referenciada ") + referencia, {});
+        }
+        {
+            Release r = release(QStringLiteral("tabela_referenciada"), {10});
+            r.exclui_tabelas = {{.passo = 2, .Tab = QStringLiteral("ETQ_ANT")}};
+            QTest::newRow("10 tabela referenciada por outra")
+                << referenciada << r
+                << falha(QStringLiteral("10 - EXCLUI TABELA, passo 2"),
+                         QStringLiteral("a tabela ETQ_ANT é referenciada ") + referencia, {});
+            r.exclui_tabelas.prepend({.passo = 1, .Tab = QStringLiteral("ROM")});
+            QTest::newRow("10 a tabela que referencia sai antes") << referenciada << r << semFalhas + limpo;
+        }
+        {
+            Release r = release(QStringLiteral("campo_referenciado"), {12});
+            r.exclui_campos = {{.passo = 1, .Tab = QStringLiteral("ETQ_ANT"), .Cpo = QStringLiteral("COD")}};
+            QTest::newRow("12 campo da chave referenciada")
+                << referenciada << r
+                << falha(QStringLiteral("12 - EXCLUI CAMPO, passo 1"),
+                         QStringLiteral("o campo ETQ_ANT.COD está na chave ETQ_ANT_PK, referenciada ") + referencia, {});
+        }
+        {
+            Release r = release(QStringLiteral("tipo_referenciado"), {4});
+            r.altera_campos = {{.passo = 1, .Tab = QStringLiteral("ROM"), .Cpo = QStringLiteral("ETQ"),
+                                .Tip_Ant = QStringLiteral("NUMBER"), .Tam_Ant = QStringLiteral("5"),
+                                .Tip_Nov = QStringLiteral("VARCHAR2"), .Tam_Nov = QStringLiteral("10"),
+                                .Cpo_Chv = QStringLiteral("NUM")}};
+            const QString onde = QStringLiteral("04 - ALTERA CAMPO, passo 1: ");
+            QTest::newRow("04 chave estrangeira para outro tipo")
+                << referenciada << r
+                << falha(QStringLiteral("04 - ALTERA CAMPO, passo 1"),
+                         QStringLiteral("o campo ROM.ETQ é chave estrangeira (ROM_ETQ_FK) para ETQ_ANT.COD, que é "
+                                        "NUMBER(5): não pode passar a VARCHAR2(10)"),
+                         {onde + QStringLiteral("alter table ROM add OLD_CAMPO NUMBER (5)"),
+                          onde + QStringLiteral("update ROM set OLD_CAMPO = ETQ"),
+                          onde + QStringLiteral("update ROM set ETQ = null")});
+            r.altera_campos.front().Tip_Nov = QStringLiteral("NUMBER");
+            r.altera_campos.front().Tam_Nov = QStringLiteral("9");
+            QTest::newRow("04 chave estrangeira, mesmo tipo maior") << referenciada << r << semFalhas + limpo;
+        }
+        {
+            Release r = release(QStringLiteral("nome_de_visao"), {5});
+            r.cria_tabelas = {{.passo = 1, .Tab = QStringLiteral("ROM_NOVA"),
+                               .Def_Cpo = QStringLiteral("NUM NUMBER (9) not null"), .Cpo_Chv = QStringLiteral("NUM")}};
+            QTest::newRow("05 com o nome de uma visão")
+                << QStringLiteral("create view rom_nova as select 1 as num;") << r
+                << falha(QStringLiteral("05 - CRIA TABELA, passo 1"),
+                         QStringLiteral("o nome ROM_NOVA já é usado pela visão ROM_NOVA"), {});
+            QTest::newRow("05 chave com o nome de um índice")
+                << QStringLiteral("create table etq (cod numeric(5)); create index rom_nova_pk on etq (cod);") << r
+                << falha(QStringLiteral("05 - CRIA TABELA, passo 1"),
+                         QStringLiteral("o nome ROM_NOVA_PK já é usado por um índice da tabela ETQ"),
+                         {QStringLiteral("05 - CRIA TABELA, passo 1: create table ROM_NOVA (NUM NUMBER (9) not null)")});
+            QTest::newRow("05 com o nome de um índice")
+                << QStringLiteral("create table etq (cod numeric(5)); create index rom_nova on etq (cod);") << r
+                << falha(QStringLiteral("05 - CRIA TABELA, passo 1"),
+                         QStringLiteral("o nome ROM_NOVA é de um índice da tabela ETQ: o servidor de testes recusa, "
+                                        "o Oracle aceitaria (lá os índices têm nomes à parte)"),
+                         {});
+        }
+        {
+            Release r = release(QStringLiteral("sequencia_visao"), {6});
+            r.cria_sequencias = {{.passo = 1, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("COD"),
+                                  .Seq = QStringLiteral("SEQ_CLB")}};
+            QTest::newRow("06 com o nome de uma visão")
+                << QStringLiteral("create table clb (cod numeric(5)); create view seq_clb as select cod from clb;") << r
+                << falha(QStringLiteral("06 - CRIA SEQUÊNCIA, passo 1"),
+                         QStringLiteral("o nome SEQ_CLB já é usado pela visão SEQ_CLB"), {});
+        }
+        const QString comVisao = tabelaEtiquetas + QStringLiteral("create view v_etq as select cod, pso from etq_ant;");
+        const QString recusa = QStringLiteral(": o servidor de testes recusa esta mudança, o Oracle a faria e deixaria "
+                                              "a visão inválida");
+        {
+            Release r = release(QStringLiteral("renomeia_com_visao"), {1});
+            r.renomeia_tabelas = {{.passo = 1, .Tab_Ant = QStringLiteral("ETQ_ANT"), .Tab_Nov = QStringLiteral("ETQ"),
+                                   .Cpo_Chv = QStringLiteral("COD")}};
+            QTest::newRow("01 tabela com visão")
+                << comVisao << r
+                << semFalhas
+                       + QStringLiteral("\nAvisos:\n  01 - RENOMEIA TABELA, passo 1: a visão V_ETQ usa a tabela ETQ_ANT e "
+                                        "fica inválida no Oracle: confira-a depois da atualização\n")
+                       + limpo;
+            QTest::newRow("01 tabela com visões sobre a visão")
+                << comVisao
+                       + QStringLiteral("create table rom_x (x numeric(5)); create view v_etq2 as select cod from v_etq; "
+                                        "create view v_etq3 as select v2.cod from v_etq2 v2 join rom_x r on r.x = v2.cod;")
+                << r
+                << semFalhas
+                       + QStringLiteral("\nAvisos:\n  01 - RENOMEIA TABELA, passo 1: a visão V_ETQ usa a tabela ETQ_ANT e "
+                                        "fica inválida no Oracle, e também as visões V_ETQ2, V_ETQ3, que dependem de "
+                                        "outras visões inválidas: confira-as depois da atualização\n")
+                       + limpo;
+        }
+        {
+            Release r = release(QStringLiteral("exclui_com_visao"), {10});
+            r.exclui_tabelas = {{.passo = 1, .Tab = QStringLiteral("ETQ_ANT")}};
+            QTest::newRow("10 tabela com visão")
+                << comVisao << r
+                << falha(QStringLiteral("10 - EXCLUI TABELA, passo 1"),
+                         QStringLiteral("a visão V_ETQ usa a tabela ETQ_ANT") + recusa, {});
+        }
+        {
+            Release r = release(QStringLiteral("altera_com_visao"), {4});
+            r.altera_campos = {{.passo = 1, .Tab = QStringLiteral("ETQ_ANT"), .Cpo = QStringLiteral("PSO"),
+                                .Tip_Ant = QStringLiteral("NUMBER"), .Tam_Ant = QStringLiteral("10,2"),
+                                .Tip_Nov = QStringLiteral("NUMBER"), .Tam_Nov = QStringLiteral("12,2"),
+                                .Cpo_Chv = QStringLiteral("COD")}};
+            const QString onde = QStringLiteral("04 - ALTERA CAMPO, passo 1: ");
+            QTest::newRow("04 campo usado por uma visão")
+                << comVisao << r
+                << falha(QStringLiteral("04 - ALTERA CAMPO, passo 1"),
+                         QStringLiteral("a visão V_ETQ usa o campo ETQ_ANT.PSO") + recusa,
+                         {onde + QStringLiteral("alter table ETQ_ANT add OLD_CAMPO NUMBER (10,2)"),
+                          onde + QStringLiteral("update ETQ_ANT set OLD_CAMPO = PSO"),
+                          onde + QStringLiteral("update ETQ_ANT set PSO = null")});
+        }
+        {
+            // On the stand-in the view follows the table to its working name, and holds on to
+            // it there; on Oracle it names the table, which the phase makes again.
+            Release r = release(QStringLiteral("reordena_com_visao"), {8});
+            r.reordena_campos = {{.passo = 1, .Tab = QStringLiteral("EMB"),
+                                  .Def_Cpo = QStringLiteral("DSC VARCHAR2 (30), NUM NUMBER (9) not null"),
+                                  .Lst_Cpo = QStringLiteral("NUM, DSC"), .Cpo_Chv = QStringLiteral("NUM")}};
+            const QString onde = QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1");
+            QTest::newRow("08 tabela com visão")
+                << QStringLiteral("create table emb (num numeric(9) not null, dsc varchar(30), "
+                                  "constraint emb_pk primary key (num)); insert into emb values (3, 'a'); "
+                                  "create view v_emb as select num, dsc from emb;")
+                << r
+                << QStringLiteral("Falhas previstas (a execução para na primeira):\n  %1: a visão V_EMB usa a tabela "
+                                  "TMP%2\n\nAvisos:\n  %1: a visão V_EMB usa a tabela EMB e fica inválida no Oracle: "
+                                  "confira-a depois da atualização\n\nA execução pararia em %1. Antes disso, teria "
+                                  "feito:\n  %1: alter table EMB drop constraint EMB_PK \n  %1: rename EMB to TMP\n"
+                                  "  %1: create table EMB (DSC VARCHAR2 (30), NUM NUMBER (9) not null)\n"
+                                  "  %1: insert into EMB (NUM, DSC) select NUM, DSC from TMP\n"
+                                  "\nResultado: a execução falharia em %1.\n")
+                       .arg(onde, recusa);
+        }
+        {
+            Release r = release(QStringLiteral("campo_fora_da_visao"), {12});
+            r.exclui_campos = {{.passo = 1, .Tab = QStringLiteral("ETQ_ANT"), .Cpo = QStringLiteral("PSO")}};
+            QTest::newRow("12 campo que a visão não usa")
+                << tabelaEtiquetas + QStringLiteral("create view v_etq as select cod from etq_ant;") << r
+                << semFalhas + limpo;
+        }
     }
 
     void preveAExecucao()
@@ -377,7 +536,8 @@ private Q_SLOTS:
               QStringLiteral("não há chave primária ROM_PK"));
         linha("o índice da chave vai com ela",
               {QStringLiteral("alter table ETQ drop constraint ETQ_PK "), QStringLiteral("drop index ETQ_PK ")},
-              QStringLiteral("não há índice ETQ_PK"));
+              QStringLiteral("não há índice ETQ_PK: ele saiu com a chave, e a execução tenta excluí-lo porque a "
+                             "tabela ETQ tem outro índice, ETQ_DTA"));
         linha("o índice da chave não sai sozinho", {QStringLiteral("drop index ETQ_PK ")},
               QStringLiteral("o índice ETQ_PK é o da chave primária"));
         linha("a chave fica com o nome antigo",
@@ -482,6 +642,171 @@ private Q_SLOTS:
         m.indices = {{QStringLiteral("ETQ_PK"), QStringLiteral("ETQ")}};
         m.sequencias = {QStringLiteral("SEQ_ETQ")};
         QCOMPARE(m.Tem_Linha(consulta), existe);
+    }
+
+    // What holds on to a table, key or column, judged on a schema of its own: ETQ (key ETQ_PK
+    // on COD, another index ETQ_DTA) that ROM's foreign key ROM_ETQ_FK points at, ANT whose
+    // key has another name, the view V_ETQ on ETQ.COD and the synonym SIN_ETQ. On Oracle and
+    // on the stand-in, which refuses some of what Oracle lets through.
+    void dependencias_data()
+    {
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<bool>("servidorTestes");
+        QTest::addColumn<QString>("juizo"); // the failure, or "aviso: " and the warnings
+        const auto linha = [](const char *nome, QStringList comandos, bool servidorTestes, const QString &juizo) {
+            QTest::newRow(nome) << comandos << servidorTestes << juizo;
+        };
+        const QString referencia = QStringLiteral("pela chave estrangeira ROM_ETQ_FK da tabela ROM");
+        const QString semFk = QStringLiteral("alter table ROM drop constraint ROM_ETQ_FK");
+        linha("chave referenciada", {QStringLiteral("alter table ETQ drop constraint ETQ_PK ")}, false,
+              QStringLiteral("a chave ETQ_PK é referenciada ") + referencia);
+        linha("tabela referenciada", {QStringLiteral("drop table ETQ purge")}, false,
+              QStringLiteral("a tabela ETQ é referenciada ") + referencia);
+        linha("a chave estrangeira sai antes", {semFk, QStringLiteral("alter table ETQ drop constraint ETQ_PK ")},
+              false, QString());
+        linha("a tabela que referencia sai antes",
+              {QStringLiteral("drop table ROM purge"), QStringLiteral("alter table ETQ drop constraint ETQ_PK ")}, false,
+              QString());
+        linha("a chave estrangeira segue a tabela renomeada",
+              {QStringLiteral("rename ROM to ROM2"), QStringLiteral("drop table ETQ purge")}, false,
+              QStringLiteral("a tabela ETQ é referenciada pela chave estrangeira ROM_ETQ_FK da tabela ROM2"));
+        linha("campo da chave referenciada", {QStringLiteral("alter table ETQ drop column COD")}, false,
+              QStringLiteral("o campo ETQ.COD está na chave ETQ_PK, referenciada ") + referencia);
+        linha("a chave estrangeira sai com o seu campo",
+              {QStringLiteral("alter table ROM drop column ETQ"), QStringLiteral("drop table ETQ purge")}, false,
+              QStringLiteral("aviso: a visão V_ETQ usa a tabela ETQ e fica inválida no Oracle: confira-a depois da "
+                             "atualização"));
+        linha("chave estrangeira para outro tipo", {QStringLiteral("alter table ROM modify ETQ VARCHAR2 (10)")}, false,
+              QStringLiteral("o campo ROM.ETQ é chave estrangeira (ROM_ETQ_FK) para ETQ.COD, que é NUMBER(5): não pode "
+                             "passar a VARCHAR2(10)"));
+        linha("chave estrangeira no campo renomeado",
+              {QStringLiteral("alter table ROM rename column ETQ to ETIQUETA"),
+               QStringLiteral("alter table ROM modify ETIQUETA DATE")},
+              false,
+              QStringLiteral("o campo ROM.ETIQUETA é chave estrangeira (ROM_ETQ_FK) para ETQ.COD, que é NUMBER(5): não "
+                             "pode passar a DATE"));
+        linha("chave estrangeira, número maior", {QStringLiteral("alter table ROM modify ETQ NUMBER (9)")}, false,
+              QString());
+        linha("nome de uma visão", {QStringLiteral(" create sequence V_ETQ increment by 1 start with 1 nocache order ")},
+              false, QStringLiteral("o nome V_ETQ já é usado pela visão V_ETQ"));
+        linha("nome de um sinônimo", {QStringLiteral("rename ANT to SIN_ETQ")}, false,
+              QStringLiteral("o nome SIN_ETQ já é usado pelo sinônimo SIN_ETQ"));
+        linha("nome de um índice, no Oracle", {QStringLiteral("create table ETQ_DTA (A NUMBER (3))")}, false, QString());
+        linha("nome de um índice, no servidor de testes", {QStringLiteral("create table ETQ_DTA (A NUMBER (3))")}, true,
+              QStringLiteral("o nome ETQ_DTA é de um índice da tabela ETQ: o servidor de testes recusa, o Oracle "
+                             "aceitaria (lá os índices têm nomes à parte)"));
+        linha("chave com o nome de uma tabela, no servidor de testes",
+              {QStringLiteral("rename ANT to ROM_PK"), QStringLiteral("alter table ROM add constraint ROM_PK  primary key (NUM)")},
+              true,
+              QStringLiteral("o índice da chave ROM_PK teria o nome da tabela ROM_PK: o servidor de testes recusa, o "
+                             "Oracle aceitaria (lá os índices têm nomes à parte)"));
+        const QString invalida = QStringLiteral("aviso: a visão V_ETQ usa o campo ETQ.COD e fica inválida no Oracle: "
+                                                "confira-a depois da atualização");
+        linha("visão, campo alterado, no Oracle", {QStringLiteral("alter table ETQ modify COD NUMBER (9)")}, false,
+              invalida);
+        linha("visão, campo alterado, no servidor de testes", {QStringLiteral("alter table ETQ modify COD NUMBER (9)")},
+              true,
+              QStringLiteral("a visão V_ETQ usa o campo ETQ.COD: o servidor de testes recusa esta mudança, o Oracle a "
+                             "faria e deixaria a visão inválida"));
+        linha("visão, campo renomeado", {QStringLiteral("alter table ETQ rename column COD to CODIGO")}, true,
+              QStringLiteral("aviso: a visão V_ETQ usa o campo ETQ.COD e fica inválida no Oracle: confira-a depois da "
+                             "atualização"));
+        linha("visão, campo que ela não usa", {QStringLiteral("alter table ETQ drop column PSO")}, true, QString());
+        // On the stand-in a view follows its table's new name, and holds on to it there.
+        const QStringList reconstroi = {semFk, QStringLiteral("rename ETQ to TMP"), QStringLiteral("drop table TMP purge")};
+        linha("visão, tabela reconstruída, no Oracle", reconstroi, false,
+              QStringLiteral("aviso: a visão V_ETQ usa a tabela ETQ e fica inválida no Oracle: confira-a depois da "
+                             "atualização"));
+        linha("visão, tabela reconstruída, no servidor de testes", reconstroi, true,
+              QStringLiteral("a visão V_ETQ usa a tabela TMP: o servidor de testes recusa esta mudança, o Oracle a "
+                             "faria e deixaria a visão inválida"));
+        linha("a chave com outro nome", {QStringLiteral("alter table ANT drop constraint ANT_PK ")}, false,
+              QStringLiteral("não há chave primária ANT_PK: a chave primária de ANT se chama ANT_CHAVE"));
+        linha("o outro índice",
+              {semFk, QStringLiteral("alter table ETQ drop constraint ETQ_PK "), QStringLiteral("drop index ETQ_PK ")},
+              false,
+              QStringLiteral("não há índice ETQ_PK: ele saiu com a chave, e a execução tenta excluí-lo porque a "
+                             "tabela ETQ tem outro índice, ETQ_DTA"));
+    }
+
+    void dependencias()
+    {
+        QFETCH(QStringList, comandos);
+        QFETCH(bool, servidorTestes);
+        QFETCH(QString, juizo);
+        using C = Modelo_Esquema::Coluna;
+        const auto numero = [](const char *nome, const char *tamanho) {
+            return C{QLatin1String(nome), QStringLiteral("NUMBER"), QLatin1String(tamanho), false, {}, {}};
+        };
+        Modelo_Esquema m;
+        m.tabelas.insert(QStringLiteral("ETQ"), {QStringLiteral("ETQ"), {}, {numero("COD", "5"), numero("PSO", "5,2")},
+                                                 {{QStringLiteral("ETQ_PK"), QLatin1Char('P')}}, {QStringLiteral("COD")}});
+        m.tabelas.insert(QStringLiteral("ROM"), {QStringLiteral("ROM"), {}, {numero("NUM", "5"), numero("ETQ", "5")},
+                                                 {{QStringLiteral("ROM_ETQ_FK"), QLatin1Char('R')}}, {}});
+        m.tabelas.insert(QStringLiteral("ANT"), {QStringLiteral("ANT"), {}, {numero("COD", "5")},
+                                                 {{QStringLiteral("ANT_CHAVE"), QLatin1Char('P')}}, {QStringLiteral("COD")}});
+        m.indices = {{QStringLiteral("ETQ_PK"), QStringLiteral("ETQ")},
+                     {QStringLiteral("ETQ_DTA"), QStringLiteral("ETQ")},
+                     {QStringLiteral("ANT_CHAVE"), QStringLiteral("ANT")}};
+        Dependencias_Esquema &d = m.dependencias;
+        d.estrangeiras = {{QStringLiteral("ROM_ETQ_FK"), QStringLiteral("ROM"), {QStringLiteral("ETQ")},
+                           QStringLiteral("ETQ_PK")}};
+        d.objetos = {{QStringLiteral("V_ETQ"), QStringLiteral("VIEW")}, {QStringLiteral("SIN_ETQ"), QStringLiteral("SYNONYM")}};
+        d.visoes.insert(QStringLiteral("V_ETQ"), {QStringLiteral("V_ETQ"), {QStringLiteral("ETQ")}, {QStringLiteral("ETQ")},
+                                                  QStringLiteral("SELECT ETQ.COD FROM ETQ")});
+        d.servidorTestes = servidorTestes;
+        QStringList avisos;
+        QString falhou;
+        for (const QString &comando : comandos) {
+            const Modelo_Esquema::Juizo j = m.Aplica(comando);
+            if (!j.aviso.isEmpty())
+                avisos << j.aviso;
+            QVERIFY2(j.resultado != Modelo_Esquema::Juizo::Nao_Julgado, qPrintable(comando));
+            if (j.resultado == Modelo_Esquema::Juizo::Falha) {
+                falhou = j.motivo;
+                break;
+            }
+        }
+        QCOMPARE(!falhou.isEmpty() ? falhou
+                 : avisos.isEmpty() ? QString()
+                                    : QStringLiteral("aviso: ") + avisos.join(QStringLiteral(" | ")),
+                 juizo);
+    }
+
+    // What the model reads from the dictionary about foreign keys, objects and views, as the
+    // stand-in shows Oracle's views.
+    void dicionario()
+    {
+        InstalacaoTeste instalacao;
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Recria(false);
+        base.Sql(tabelaEtiquetas
+                 + QStringLiteral("create table rom (num numeric(5), etq numeric(5), uni numeric(5), "
+                                  "constraint rom_uni unique (num, uni), "
+                                  "constraint rom_etq_fk foreign key (etq) references etq_ant (cod)); "
+                                  "create table dev (num numeric(5), uni numeric(5), "
+                                  "constraint dev_rom_fk foreign key (uni, num) references rom (uni, num)); "
+                                  "create view v_etq as select cod, pso from etq_ant; "
+                                  "create view v_rom as select r.num from rom r join v_etq v on v.cod = r.etq;"));
+        const Modelo_Esquema m = Modelo_Esquema::Le(*instalacao.modulo);
+        const Dependencias_Esquema &d = m.dependencias;
+        QVERIFY(d.servidorTestes);
+        QStringList estrangeiras;
+        for (const auto &f : d.estrangeiras)
+            estrangeiras << QStringLiteral("%1 de %2 (%3) para %4").arg(f.nome, f.tabela, f.colunas.join(u','), f.referenciada);
+        estrangeiras.sort();
+        QCOMPARE(estrangeiras, (QStringList{QStringLiteral("DEV_ROM_FK de DEV (UNI,NUM) para ROM_UNI"),
+                                            QStringLiteral("ROM_ETQ_FK de ROM (ETQ) para ETQ_ANT_PK")}));
+        QCOMPARE(d.objetos, (QMap<QString, QString>{{QStringLiteral("V_ETQ"), QStringLiteral("VIEW")},
+                                                    {QStringLiteral("V_ROM"), QStringLiteral("VIEW")}}));
+        QCOMPARE(d.visoes.keys(), (QStringList{QStringLiteral("V_ETQ"), QStringLiteral("V_ROM")}));
+        QCOMPARE(d.visoes.value(QStringLiteral("V_ETQ")).tabelas, QSet<QString>{QStringLiteral("ETQ_ANT")});
+        // A view on a view depends on that view, not on its tables.
+        QCOMPARE(d.visoes.value(QStringLiteral("V_ROM")).tabelas, QSet<QString>{QStringLiteral("ROM")});
+        QCOMPARE(d.visoes.value(QStringLiteral("V_ROM")).visoes, QSet<QString>{QStringLiteral("V_ETQ")});
+        QVERIFY2(d.visoes.value(QStringLiteral("V_ETQ")).texto.contains(QLatin1String("PSO")),
+                 qPrintable(d.visoes.value(QStringLiteral("V_ETQ")).texto));
+        QVERIFY(!m.tabelas.contains(QStringLiteral("V_ETQ")));
     }
 
     // The start-up's checks come first, in the words of their dialogs.

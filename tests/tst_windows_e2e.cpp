@@ -94,6 +94,7 @@ private Q_SLOTS:
         QCOMPARE(texto.count("\n"), texto.count("\r\n"));
         QVERIFY(texto.contains("DSN de Sistema com o nome XE"));
         QVERIFY(texto.contains("Executar como\r\n   administrador"));
+        QVERIFY(texto.contains("Antes de apertar F5: manutencao.exe --verifica\r\n"));
     }
 
     void abreAJanelaPrincipal()

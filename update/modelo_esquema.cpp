@@ -166,11 +166,18 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
         const QString coluna = texto("COLUMN_NAME");
         t->colunas.append({coluna, tipoColuna, tamanho, texto("NULLABLE") == QLatin1String("N"), coluna, {}});
     }
-    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE from USER_CONSTRAINTS"));
+    // Oracle Database Reference, "USER_CONSTRAINTS": R_CONSTRAINT_NAME is the key a foreign
+    // key points at.
+    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE, R_CONSTRAINT_NAME "
+                                    "from USER_CONSTRAINTS"));
     for (; !q.Fim(); q.Proximo()) {
         const auto t = modelo.tabelas.find(texto("TABLE_NAME"));
-        if (t != modelo.tabelas.end())
-            t->restricoes.insert(texto("CONSTRAINT_NAME"), texto("CONSTRAINT_TYPE").at(0));
+        if (t == modelo.tabelas.end())
+            continue;
+        t->restricoes.insert(texto("CONSTRAINT_NAME"), texto("CONSTRAINT_TYPE").at(0));
+        if (t->restricoes.value(texto("CONSTRAINT_NAME")) == QLatin1Char('R'))
+            modelo.dependencias.estrangeiras.append(
+                {texto("CONSTRAINT_NAME"), t->nome, {}, texto("R_CONSTRAINT_NAME")});
     }
     // A key column is not null through its key; a not-null of its own stays when the key goes.
     QSet<QString> proprias;
@@ -185,6 +192,10 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
             t->chave << texto("COLUMN_NAME");
         else if (tipoRestricao == QLatin1Char('C'))
             proprias.insert(t->nome + QLatin1Char('.') + texto("COLUMN_NAME"));
+        else if (tipoRestricao == QLatin1Char('R'))
+            for (auto &f : modelo.dependencias.estrangeiras)
+                if (f.nome == texto("CONSTRAINT_NAME"))
+                    f.colunas << texto("COLUMN_NAME");
     }
     for (Tabela &t : modelo.tabelas)
         for (Coluna &c : t.colunas)
@@ -197,6 +208,7 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
     for (; !q.Fim(); q.Proximo())
         modelo.sequencias.insert(texto("SEQUENCE_NAME"));
     q.Limpa_SQL();
+    Le_Dependencias(dm, modelo);
     return modelo;
 }
 
@@ -248,7 +260,19 @@ QString Modelo_Esquema::nomeEmUso(const QString &n) const
         return QStringLiteral("a tabela %1 já existe").arg(n);
     if (sequencias.contains(n))
         return QStringLiteral("o nome %1 já é usado pela sequência %1").arg(n);
-    return {};
+    if (const QString objeto = Objeto_Com_Nome(*this, n); !objeto.isEmpty())
+        return objeto;
+    return Nome_De_Indice_No_Servidor_Testes(*this, n, false);
+}
+
+// A change the views on the table (or column) would not stop on Oracle: a warning naming
+// them, or the stand-in's refusal.
+Modelo_Esquema::Juizo Modelo_Esquema::comVisoes(Mudanca mudanca, const QString &tabela, const QString &coluna) const
+{
+    const Efeito_Visoes efeito = Visoes_Afetadas(*this, mudanca, tabela, coluna);
+    if (!efeito.recusa.isEmpty())
+        return {Juizo::Falha, efeito.recusa, {}};
+    return {Juizo::Passa, {}, efeito.aviso};
 }
 
 const QStringList &Modelo_Esquema::valores(const Tabela &tabela, Coluna &coluna)
@@ -325,10 +349,17 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
     }
     if ((m = excluiTabela.match(sql)).hasMatch()) {
         const QString t = nome(m.captured(1));
-        if (!tabelas.remove(t))
+        if (!tabelas.contains(t))
             return semTabela(t);
+        if (const QString referencia = Tabela_Referenciada(*this, t); !referencia.isEmpty())
+            return falha(referencia);
+        const Juizo juizo = comVisoes(Mudanca::Exclui, t);
+        if (juizo.resultado == Juizo::Falha)
+            return juizo;
+        tabelas.remove(t);
         indices.removeIf([&t](const auto &i) { return i.value() == t; });
-        return {};
+        Tabela_Excluida(dependencias, t);
+        return juizo;
     }
     if ((m = renomeia.match(sql)).hasMatch()) {
         const QString de = nome(m.captured(1)), para = nome(m.captured(2));
@@ -341,13 +372,15 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             return {};
         }
         // Constraints and indexes keep their names.
+        const Juizo juizo = comVisoes(Mudanca::Renomeia, de);
         Tabela t = tabelas.take(de);
         t.nome = para;
         tabelas.insert(para, t);
         for (QString &dono : indices)
             if (dono == de)
                 dono = para;
-        return {};
+        Tabela_Renomeada(dependencias, de, para);
+        return juizo;
     }
     if ((m = criaPK.match(sql)).hasMatch()) {
         const QString t = nome(m.captured(1)), n = nome(m.captured(2));
@@ -362,6 +395,8 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
                 return falha(QStringLiteral("o nome %1 já é usado por uma constraint da tabela %2").arg(n, outra.nome));
         if (indices.contains(n))
             return falha(QStringLiteral("o nome %1 já é usado por um índice da tabela %2").arg(n, indices.value(n)));
+        if (const QString uso = Nome_De_Indice_No_Servidor_Testes(*this, n, true); !uso.isEmpty())
+            return falha(uso);
         const QStringList chave = m.captured(3).split(QLatin1Char(','));
         for (const QString &c : chave)
             if (!tab->coluna(nome(c)))
@@ -378,21 +413,41 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         auto tab = tabelas.find(t);
         if (tab == tabelas.end())
             return semTabela(t);
-        if (!tab->restricoes.contains(n))
-            return falha(n.endsWith(QLatin1String("_PK")) ? QStringLiteral("não há chave primária %1").arg(n)
-                                                            : QStringLiteral("não há constraint %1").arg(n));
+        if (!tab->restricoes.contains(n)) {
+            if (!n.endsWith(QLatin1String("_PK")))
+                return falha(QStringLiteral("não há constraint %1").arg(n));
+            // The key the table has under another name is the one in the way.
+            const QString outra = tab->restricoes.key(QLatin1Char('P'));
+            return falha(outra.isEmpty() ? QStringLiteral("não há chave primária %1").arg(n)
+                                         : QStringLiteral("não há chave primária %1: a chave primária de %2 se chama %3")
+                                               .arg(n, t, outra));
+        }
+        if (const QString referencia = Restricao_Referenciada(*this, n); !referencia.isEmpty())
+            return falha(referencia);
         // The key's index goes with the key, and its columns may hold nulls again.
         if (tab->restricoes.take(n) == QLatin1Char('P')) {
             tab->chave.clear();
-            if (indices.value(n) == t)
+            if (indices.value(n) == t) {
                 indices.remove(n);
+                indicesComAChave_.insert(n, t);
+            }
         }
+        Restricao_Excluida(dependencias, n);
         return {};
     }
     if ((m = excluiIndice.match(sql)).hasMatch()) {
         const QString n = nome(m.captured(1));
-        if (!indices.contains(n))
-            return falha(QStringLiteral("não há índice %1").arg(n));
+        if (!indices.contains(n)) {
+            // The key took its index along; another index of the table is why the run looks
+            // for it.
+            const QString dona = indicesComAChave_.value(n);
+            const QStringList outros = indices.keys(dona);
+            if (dona.isEmpty() || outros.isEmpty())
+                return falha(QStringLiteral("não há índice %1").arg(n));
+            return falha(QStringLiteral("não há índice %1: ele saiu com a chave, e a execução tenta excluí-lo "
+                                        "porque a tabela %2 tem outro índice, %3")
+                             .arg(n, dona, outros.join(QStringLiteral(", "))));
+        }
         if (tabelas.value(indices.value(n)).restricoes.value(n) == QLatin1Char('P'))
             return falha(QStringLiteral("o índice %1 é o da chave primária").arg(n));
         indices.remove(n);
@@ -424,7 +479,8 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         if (const qsizetype i = tab->chave.indexOf(de); i >= 0)
             tab->chave[i] = para;
         c->nome = para;
-        return {};
+        Coluna_Renomeada(dependencias, t, de, para);
+        return comVisoes(Mudanca::Renomeia, t, de);
     }
     if ((m = excluiCampo.match(sql)).hasMatch()) {
         const QString t = nome(m.captured(1)), c = nome(m.captured(2));
@@ -435,8 +491,14 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             return semCampo(t, c);
         if (tab->colunas.size() == 1)
             return falha(QStringLiteral("%1.%2 é o único campo da tabela").arg(t, c));
+        if (const QString referencia = Coluna_Referenciada(*this, t, c); !referencia.isEmpty())
+            return falha(referencia);
+        const Juizo juizo = comVisoes(Mudanca::Exclui, t, c);
+        if (juizo.resultado == Juizo::Falha)
+            return juizo;
         tab->colunas.removeIf([&c](const Coluna &col) { return col.nome == c; });
-        return {};
+        Coluna_Excluida(dependencias, t, c);
+        return juizo;
     }
     if ((m = adicionaCampo.match(sql)).hasMatch()) {
         const QString t = nome(m.captured(1)), c = nome(m.captured(2));
@@ -464,6 +526,12 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         const Tipo novo = tipo(m.captured(3));
         if (const QString erro = semTamanhoData(novo); !erro.isEmpty())
             return falha(erro);
+        if (const QString referencia = Tipo_Contra_Referencia(*this, t, c, novo.tipo, novo.tamanho);
+            !referencia.isEmpty())
+            return falha(referencia);
+        const Juizo juizo = comVisoes(Mudanca::Altera, t, c);
+        if (juizo.resultado == Juizo::Falha)
+            return juizo;
         // With values, only a type of the same kind, into which every value fits.
         const QStringList &atuais = valores(*tab, *col);
         if (!atuais.isEmpty()) {
@@ -476,7 +544,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         }
         col->tipo = novo.tipo;
         col->tamanho = novo.tamanho;
-        return {};
+        return juizo;
     }
     if ((m = atualiza.match(sql)).hasMatch()) {
         const QString t = nome(m.captured(1)), c = nome(m.captured(2));

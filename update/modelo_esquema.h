@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/dependencias_esquema.h"
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -11,7 +13,8 @@
 class Tdm;
 
 // A model of the connected user's schema, read once from the data dictionary: tables with
-// their columns (type, size, nullability), constraints and indexes, and sequences. The
+// their columns (type, size, nullability), constraints and indexes, sequences, and what holds
+// on to them (foreign keys, views, objects of other kinds). The
 // statements the update tool sends are applied to it, and the selects of its existence
 // checks are answered from it, so that a release can be followed statement by statement
 // while the database stays as it is.
@@ -67,14 +70,17 @@ public:
     QMap<QString, Tabela> tabelas;
     QMap<QString, QString> indices; // name -> table
     QSet<QString> sequencias;
+    Dependencias_Esquema dependencias;
 
 private:
     Juizo aplica(const QString &sql);
     const QStringList &valores(const Tabela &tabela, Coluna &coluna);
     QString nomeEmUso(const QString &nome) const;
+    Juizo comVisoes(Mudanca mudanca, const QString &tabela, const QString &coluna = {}) const;
 
     Leitor leitor_;
     int restricoesCriadas_ = 0;
+    QMap<QString, QString> indicesComAChave_; // a key's index dropped with it -> its table
 };
 
 // A type as the technician reads it: NUMBER(10,2), VARCHAR2(10), DATE.
