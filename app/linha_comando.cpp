@@ -72,7 +72,9 @@ int Verifica_Instalacao(const Release &release, QTextStream &saida)
         saida << linhas(Texto_Mensagem(274, QStringLiteral("\r\n") + Msg_Erro)) << Qt::endl;
         return 1;
     }
-    const Resultado_Verificacao resultado = Verifica_Release(release, modulo);
+    // On a large installation the reads take a while: what is being read is told as it goes.
+    const Resultado_Verificacao resultado =
+        Verifica_Release(release, modulo, [&saida](const QString &linha) { saida << linha << Qt::flush; });
     saida << resultado.texto << Qt::flush;
     return resultado.falhou ? 1 : 0;
 }
