@@ -95,7 +95,8 @@ QStringList arquivos(const QString &pasta)
 
 struct Execucao {
     int codigo = -1;
-    QString saida;
+    QString saida; // the report, after the lines that say what the check is doing
+    QStringList andamento;
 };
 
 // A program with --verifica, drive C: in `raiz`.
@@ -108,7 +109,15 @@ Execucao verifica(const QString &programa, const QString &raiz, const QStringLis
     processo.start(programa, QStringList{QStringLiteral("--verifica")} + mais);
     if (!processo.waitForFinished(60000))
         return {};
-    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput())};
+    // A check that takes over a second (a loaded machine) says what it reads before the report.
+    QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+    QStringList andamento;
+    while (saida.startsWith(QStringLiteral("Verificando: "))) {
+        const qsizetype fim = saida.indexOf(QLatin1Char('\n')) + 1;
+        andamento << saida.left(fim - 1);
+        saida.remove(0, fim);
+    }
+    return {processo.exitCode(), saida, andamento};
 }
 
 // What the server (or the phase) says when the real run fails on rows the check read: a
@@ -810,13 +819,45 @@ private Q_SLOTS:
                  qPrintable(texto));
     }
 
+    // A read that takes seconds (here it waits for another session's lock, as a stand-in's
+    // read does): the check says what it reads at least every second, then reports.
+    void ditoEnquantoLe()
+    {
+        InstalacaoTeste instalacao;
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Recria(false);
+        base.Sql(QStringLiteral("create table clb (cod numeric(5)); insert into clb values (57), (4);"));
+        Release r = release(QStringLiteral("demorada"), {6});
+        r.cria_sequencias = {{.passo = 1, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("COD"),
+                              .Seq = QStringLiteral("SEQ_CLB")}};
+        SessaoBloqueio trava(QStringLiteral("lock table CLB"));
+        QStringList linhas;
+        QList<qint64> momentos{0};
+        QElapsedTimer relogio;
+        relogio.start();
+        static const QRegularExpression lendo(
+            QStringLiteral("^Verificando: lendo maior valor de CLB\\.COD \\(há \\d+ s\\)\\.\\.\\.\n$"));
+        int lendoClb = 0;
+        const Resultado_Verificacao resultado = Verifica_Release(r, *instalacao.modulo, [&](const QString &linha) {
+            linhas << linha;
+            momentos << relogio.elapsed();
+            if (lendo.match(linha).hasMatch() && ++lendoClb == 3)
+                trava.Libera();
+        });
+        momentos << relogio.elapsed();
+        QVERIFY2(lendoClb == 3, qPrintable(linhas.join(QString())));
+        for (qsizetype i = 1; i < momentos.size(); ++i)
+            QVERIFY2(momentos.at(i) - momentos.at(i - 1) < 1500, qPrintable(QString::number(momentos.at(i) - momentos.at(i - 1))));
+        QVERIFY2(resultado.texto.contains(QStringLiteral("start with 57 nocache order")), qPrintable(resultado.texto));
+    }
+
     // The program as the technician runs it, on the release this build carries.
     void programa()
     {
         BaseTeste::Instancia().Recria();
         QTemporaryDir raiz;
         const qint64 inicioLog = tamanhoLog();
-        const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_EXECUTAVEL), raiz.path());
+        const auto [codigo, saida, andamento] = verifica(QStringLiteral(MANUTENCAO_EXECUTAVEL), raiz.path());
         QCOMPARE(codigo, 0);
         QVERIFY2(saida.startsWith(QStringLiteral("Verificação da release atual\nEmpresa: POMARELLA\n"
                                                  "Versão dos dados: 214\n\nFalhas previstas: nenhuma\n")),
@@ -842,7 +883,7 @@ private Q_SLOTS:
                               {{"APAGA.TXT", ""}, {"X.LOG", ""}, {"REL.TXT", ""}, {"REL2.TXT", ""}, {"REL2.BAK", ""}}));
         const QStringList antes = arquivos(raiz.path());
         const qint64 inicioLog = tamanhoLog();
-        const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_REESTRUTURA), raiz.path());
+        const auto [codigo, saida, andamento] = verifica(QStringLiteral(MANUTENCAO_REESTRUTURA), raiz.path());
         QCOMPARE(saida,
                  cabecalho.arg(QStringLiteral("reestrutura")) + semFalhas
                      + QStringLiteral(

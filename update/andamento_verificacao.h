@@ -26,6 +26,5 @@ private:
 
     std::function<void(const QString &)> escreve_;
     QString atividade_;
-    QElapsedTimer desdeUltima_;  // since the last line (or the start)
-    QElapsedTimer desdeInicio_;  // since the activity began
+    QElapsedTimer desdeUltima_; // since the last line (or the start)
 };
