@@ -691,6 +691,11 @@ private Q_SLOTS:
         linha("sequência que já existe",
               {QStringLiteral(" create sequence SEQ_ETQ increment by 1 start with 1 nocache order ")},
               QStringLiteral("a sequência SEQ_ETQ já existe"));
+        linha("sequência abaixo do mínimo",
+              {QStringLiteral(" create sequence SEQ_ROM increment by 1 start with -4 nocache order ")},
+              QStringLiteral("a sequência SEQ_ROM começaria em -4, abaixo de 1, o menor valor de uma sequência crescente"));
+        linha("sequência com o mínimo declarado",
+              {QStringLiteral("create sequence SEQ_ROM increment by 1 start with 0 minvalue 0 nocache order")}, QString());
         linha("campo renomeado para um nome em uso", {QStringLiteral("alter table ETQ rename column PSO to COD")},
               QStringLiteral("o campo ETQ.COD já existe"));
         linha("o último campo não sai",
@@ -726,6 +731,60 @@ private Q_SLOTS:
         }
         QCOMPARE(juizo.resultado == Modelo_Esquema::Juizo::Nao_Julgado ? QStringLiteral("(não julgado)") : juizo.motivo,
                  motivo);
+    }
+
+    // What the model asks the server while it follows a phase 04 that converts a column of a
+    // large table and makes its key again: one summary of the column's values, nothing of the
+    // key the table already has, and the same read never twice.
+    void leiturasDosDados()
+    {
+        Modelo_Esquema m;
+        m.tabelas.insert(QStringLiteral("GRD"),
+                         {QStringLiteral("GRD"), QStringLiteral("GRD"),
+                          {{QStringLiteral("COD"), QStringLiteral("NUMBER"), QStringLiteral("9"), false,
+                            QStringLiteral("COD"), {}},
+                           {QStringLiteral("VLR"), QStringLiteral("VARCHAR2"), QStringLiteral("20"), false,
+                            QStringLiteral("VLR"), {}}},
+                          {{QStringLiteral("GRD_PK"), QLatin1Char('P')}},
+                          {QStringLiteral("COD")}});
+        m.indices = {{QStringLiteral("GRD_PK"), QStringLiteral("GRD")}};
+        m.chavesServidor = {{QStringLiteral("GRD"), {QStringLiteral("COD")}}};
+        QStringList lidos;
+        m.Define_Leitor([&lidos](const QString &sql, const QString &) {
+            lidos << sql;
+            // The values in two forms, 0.00 and 00000.00; then 2 values repeated and 1 row empty.
+            if (sql.startsWith(QLatin1String("select translate")))
+                return QList<QStringList>{{QStringLiteral("0.00"), QStringLiteral("1.05"), QStringLiteral("9.99")},
+                                          {QStringLiteral("00000.00"), QStringLiteral("10000.00"), QStringLiteral("99999.99")}};
+            return QList<QStringList>{{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("7")}};
+        });
+        QCOMPARE(m.Tem_Dados(QStringLiteral("select count(*) as QTD from GRD where OLD_CAMPO is not null")),
+                 std::optional<bool>(false));
+        for (const char *comando :
+             {"alter table GRD add OLD_CAMPO VARCHAR2 (20)",
+              "update GRD set OLD_CAMPO = VLR", "alter table GRD drop constraint GRD_PK ", "update GRD set VLR = null",
+              "alter table GRD modify VLR NUMBER (12,2)", "update GRD set VLR = substr(OLD_CAMPO,1,12.2)",
+              "alter table GRD drop column OLD_CAMPO", "alter table GRD add constraint GRD_PK  primary key (COD)"}) {
+            const Modelo_Esquema::Juizo juizo = m.Aplica(QString::fromLatin1(comando));
+            QVERIFY2(juizo.resultado == Modelo_Esquema::Juizo::Passa, comando);
+        }
+        QCOMPARE(lidos, QStringList{QStringLiteral(
+                            "select translate(substr(VLR, 1, 4000), '0123456789', '0000000000'), min(substr(VLR, 1, 4000)), "
+                            "max(substr(VLR, 1, 4000)) from GRD where VLR is not null group by "
+                            "translate(substr(VLR, 1, 4000), '0123456789', '0000000000')")});
+
+        // A key made of another column asks for its repeated and empty values.
+        lidos.clear();
+        QVERIFY(m.Aplica(QStringLiteral("alter table GRD drop constraint GRD_PK ")).resultado
+                == Modelo_Esquema::Juizo::Passa);
+        QCOMPARE(m.Aplica(QStringLiteral("alter table GRD add constraint GRD_PK  primary key (VLR)")).motivo,
+                 QStringLiteral("a chave GRD_PK não pode ser criada: VLR fica vazio (null) em 1 linha(s) de GRD; "
+                                "VLR se repete em GRD: 2 valor(es) repetido(s), entre eles '7'"));
+        QCOMPARE(lidos, QStringList{QStringLiteral(
+                            "select sum(case when C1 is not null then 1 else 0 end), sum(case when C1 is not null then 0 "
+                            "else N end), max(case when C1 is not null then C1 end) from (select substr(VLR,1,12.2) as C1, "
+                            "count(*) as N from GRD group by substr(VLR,1,12.2) having count(*) > 1 or "
+                            "substr(VLR,1,12.2) is null) R")});
     }
 
     // The existence checks of a run, answered from the model as the dictionary would.

@@ -107,7 +107,7 @@ QString Modelo_Esquema::repetidos(const Tabela &tabela, const QStringList &campo
     // The rows satisfy the key they have on the server, when the new key is made of the same
     // columns, unchanged.
     QStringList mesmas = expressoes;
-    QStringList doServidor = chavesServidor_.value(tabela.origem);
+    QStringList doServidor = chavesServidor.value(tabela.origem);
     std::sort(mesmas.begin(), mesmas.end());
     std::sort(doServidor.begin(), doServidor.end());
     if (!doServidor.isEmpty() && mesmas == doServidor)

@@ -174,7 +174,7 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
                 c.obrigatoria = false;
     for (const Tabela &t : std::as_const(modelo.tabelas))
         if (!t.chave.isEmpty())
-            modelo.chavesServidor_.insert(t.nome, t.chave);
+            modelo.chavesServidor.insert(t.nome, t.chave);
     Abre_Consulta(q, QStringLiteral("select TABLE_NAME, INDEX_NAME, UNIQUENESS from USER_INDEXES"));
     QSet<QString> unicos;
     for (; !q.Fim(); q.Proximo()) {

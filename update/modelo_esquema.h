@@ -79,6 +79,8 @@ public:
     QMap<QString, Tabela> tabelas;
     QMap<QString, QString> indices; // name -> table
     QMap<QString, QStringList> indicesUnicos; // unique indexes outside the keys: name -> columns
+    // The columns of each server table's key, which its rows are known to satisfy.
+    QMap<QString, QStringList> chavesServidor;
     QSet<QString> sequencias;
 
 private:
@@ -98,8 +100,6 @@ private:
     Leitor leitor_;
     QHash<QString, QList<QStringList>> lidos_; // each read once
     QString valorLido_;
-    // The columns of each server table's key, which its rows are known to satisfy.
-    QMap<QString, QStringList> chavesServidor_;
     QSet<QString> comPadrao_; // "TABELA.CAMPO" of the columns made with a default
     int restricoesCriadas_ = 0;
 };
