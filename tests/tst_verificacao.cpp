@@ -785,6 +785,19 @@ private Q_SLOTS:
                             "else N end), max(case when C1 is not null then C1 end) from (select substr(VLR,1,12.2) as C1, "
                             "count(*) as N from GRD group by substr(VLR,1,12.2) having count(*) > 1 or "
                             "substr(VLR,1,12.2) is null) R")});
+
+        // A read the server refuses leaves what it would have decided unjudged, and says so.
+        m.Define_Leitor([](const QString &, const QString &) -> QList<QStringList> {
+            throw EBancoDados(QStringLiteral("ORA-01031: insufficient privileges"));
+        });
+        QCOMPARE(m.Aplica(QStringLiteral("alter table GRD add constraint GRD_PK  primary key (OLD)")).resultado,
+                 Modelo_Esquema::Juizo::Falha); // no such column: judged without reading
+        QCOMPARE(m.Aplica(QStringLiteral("alter table GRD add constraint GRD_PK  primary key (COD, VLR)")).resultado,
+                 Modelo_Esquema::Juizo::Passa);
+        QCOMPARE(m.Leituras_Recusadas().size(), 1);
+        QVERIFY2(m.Leituras_Recusadas().first().startsWith(QStringLiteral("valores repetidos de GRD (COD, VLR) (select ")),
+                 qPrintable(m.Leituras_Recusadas().first()));
+        QVERIFY(m.Leituras_Recusadas().first().endsWith(QStringLiteral("): ORA-01031: insufficient privileges")));
     }
 
     // The existence checks of a run, answered from the model as the dictionary would.

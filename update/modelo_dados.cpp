@@ -42,7 +42,14 @@ QList<QStringList> Modelo_Esquema::le(const QString &sql, const QString &oQue)
 {
     if (const auto lido = lidos_.constFind(sql); lido != lidos_.cend())
         return *lido;
-    const QList<QStringList> linhas = leitor_ ? leitor_(sql, oQue) : QList<QStringList>();
+    QList<QStringList> linhas;
+    try {
+        if (leitor_)
+            linhas = leitor_(sql, oQue);
+    } catch (const Excecao &e) {
+        // Not a failure of the run: what the rows would have decided stays unjudged.
+        recusadas_ << QStringLiteral("%1 (%2): %3").arg(oQue, sql, e.Message());
+    }
     lidos_.insert(sql, linhas);
     return linhas;
 }

@@ -73,6 +73,9 @@ public:
     // The answer the run would use of the last select applied, when it reads one: where
     // phase 06 would start its sequence.
     const QString &Valor_Lido() const { return valorLido_; }
+    // The reads of rows the server refused, with its reason: what depended on them was not
+    // judged.
+    const QStringList &Leituras_Recusadas() const { return recusadas_; }
 
     void Define_Leitor(Leitor leitor) { leitor_ = std::move(leitor); }
 
@@ -100,6 +103,7 @@ private:
     Leitor leitor_;
     QHash<QString, QList<QStringList>> lidos_; // each read once
     QString valorLido_;
+    QStringList recusadas_;
     QSet<QString> comPadrao_; // "TABELA.CAMPO" of the columns made with a default
     int restricoesCriadas_ = 0;
 };

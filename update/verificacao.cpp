@@ -306,6 +306,11 @@ QString Verificacao::Texto() const
     secao(QStringLiteral("Arquivos da instalação:"), arquivos_);
     secao(QStringLiteral("Não verificado (mostrado como a execução enviaria):"), naoVerificados_);
     secao(QStringLiteral("Depois da primeira falha (a execução não chegaria lá):"), depois_);
+    if (!modelo_.Leituras_Recusadas().isEmpty()) {
+        saida << QString() << QStringLiteral("Leituras recusadas pelo servidor (o que dependia delas não foi verificado):");
+        for (const QString &r : modelo_.Leituras_Recusadas())
+            saida << QStringLiteral("  ") + r;
+    }
     saida << QString()
           << (falhas_.isEmpty() ? QStringLiteral("Resultado: nenhuma falha prevista.")
                                 : QStringLiteral("Resultado: a execução falharia em %1.").arg(falhas_.first().onde));
