@@ -38,6 +38,10 @@ PROGRAMA=$BUILD/app/manutencao
 
 standin_inicia "$TRABALHO/standin" "$(porta_livre)" bench
 LOG=$TRABALHO/standin/pg/server.log
+superusuario() {
+    como_dono "$PG_BIN/psql" -h "$TRABALHO/standin/pg" -p "$QUELVANI_PG_PORT" -U postgres -d postgres \
+        -qAtX -v ON_ERROR_STOP=1 "$@"
+}
 export QUELVANI_RAIZ=$TRABALHO/raiz
 mkdir -p "$QUELVANI_RAIZ/Quelvani/Dados"
 
@@ -58,10 +62,10 @@ create table grd (cod numeric(9) not null, vlr varchar(20), constraint grd_pk pr
 -- Values as an installation keeps weights as text: up to five whole digits and two decimals.
 insert into grd select g, (g % 100000)::text || '.' || lpad((g % 100)::text, 2, '0')
     from generate_series(1, $LINHAS) g;
-analyze;
+analyze grd;
 SQL
 # Every statement of the program's sessions reaches the server's log.
-standin_psql postgres -c "alter database bench set log_statement = 'all'"
+superusuario -c "alter database bench set log_statement = 'all'"
 
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -86,13 +90,13 @@ for rodada in $(seq "$RODADAS"); do
     leituras_grd=$(grep -ciE ' from GRD( |$)' "$TRABALHO/comandos.sql" || true)
     # The same statements through psql, in one session, timed by the server's clock.
     sed 's/$/;/' "$TRABALHO/comandos.sql" >"$TRABALHO/replay.sql"
-    standin_psql postgres -c "alter database bench reset log_statement" >/dev/null
+    superusuario -c "alter database bench reset log_statement" >/dev/null
     PGPASSWORD=VELQUOR psql -h 127.0.0.1 -p "$QUELVANI_PG_PORT" -U TARNELO -d bench -qAtX \
         -v ON_ERROR_STOP=0 -c 'select extract(epoch from clock_timestamp())' -f "$TRABALHO/replay.sql" \
         -c 'select extract(epoch from clock_timestamp())' 2>/dev/null |
         grep -E '^[0-9]+\.[0-9]+$' | sed -n '1p;$p' | paste -sd' ' |
         awk '{ printf "%.3f\n", $2 - $1 }' >>"$TRABALHO/servidor"
-    standin_psql postgres -c "alter database bench set log_statement = 'all'" >/dev/null
+    superusuario -c "alter database bench set log_statement = 'all'" >/dev/null
     msg "round $rodada: --verifica $(tail -1 "$TRABALHO/programa") s, the same statements through psql" \
         "$(tail -1 "$TRABALHO/servidor") s, reads of GRD: $leituras_grd, longest silence $(tail -1 "$TRABALHO/silencio") s"
 done

@@ -919,7 +919,7 @@ private Q_SLOTS:
         momentos << relogio.elapsed();
         QVERIFY2(lendoClb == 3, qPrintable(linhas.join(QString())));
         for (qsizetype i = 1; i < momentos.size(); ++i)
-            QVERIFY2(momentos.at(i) - momentos.at(i - 1) < 1500, qPrintable(QString::number(momentos.at(i) - momentos.at(i - 1))));
+            QVERIFY2(momentos.at(i) - momentos.at(i - 1) < 1000, qPrintable(QString::number(momentos.at(i) - momentos.at(i - 1))));
         QVERIFY2(resultado.texto.contains(QStringLiteral("start with 57 nocache order")), qPrintable(resultado.texto));
     }
 

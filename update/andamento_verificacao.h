@@ -6,9 +6,9 @@
 #include <QString>
 #include <functional>
 
-// What the check is doing, told to whoever waits for it whenever it has said nothing for a
-// second: on a large installation its reads take seconds, and a terminal that stays silent
-// looks like a program that hangs. A check that ends within a second says nothing at all.
+// What the check is doing, told to whoever waits for it so that it is never silent for more
+// than a second: on a large installation its reads take seconds, and a terminal that stays
+// silent looks like a program that hangs. A check that ends at once says nothing at all.
 // Installed as the wait of its statements, it also speaks while one of them runs.
 class Andamento_Verificacao : public Espera_Comando
 {
@@ -19,7 +19,7 @@ public:
     void Atividade(const QString &texto);
     bool Aguardando(qint64 decorrido) override;
 
-    static constexpr qint64 Silencio_Maximo = 1000; // ms
+    static constexpr qint64 Silencio_Maximo = 800; // ms: a line comes within the second
 
 private:
     void escreve(const QString &linha);

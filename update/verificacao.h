@@ -83,8 +83,8 @@ struct Resultado_Verificacao {
     QString texto;
     bool falhou = false;
 };
-// `andamento`, when given, receives lines that say what the check is doing whenever it has
-// been silent for a second.
+// `andamento`, when given, receives lines that say what the check is doing, so that it is
+// never silent for more than a second.
 Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm,
                                        const std::function<void(const QString &)> &andamento = {});
 
