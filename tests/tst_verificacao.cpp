@@ -9,6 +9,7 @@
 #include "app/linha_comando.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
+#include "update/andamento_verificacao.h"
 #include "update/atualizador.h"
 #include "update/modelo_esquema.h"
 #include "update/release.h"
@@ -908,14 +909,15 @@ private Q_SLOTS:
         QElapsedTimer relogio;
         relogio.start();
         static const QRegularExpression lendo(
-            QStringLiteral("^Verificando: lendo maior valor de CLB\\.COD \\(há \\d+ s\\)\\.\\.\\.\n$"));
+            QStringLiteral("^Verificando: lendo maior valor de CLB\\.COD \\(há \\d+,\\d s\\)\\.\\.\\.\n$"));
         int lendoClb = 0;
-        const Resultado_Verificacao resultado = Verifica_Release(r, *instalacao.modulo, [&](const QString &linha) {
+        Andamento_Verificacao andamento([&](const QString &linha) {
             linhas << linha;
             momentos << relogio.elapsed();
             if (lendo.match(linha).hasMatch() && ++lendoClb == 3)
                 trava.Libera();
         });
+        const Resultado_Verificacao resultado = Verifica_Release(r, *instalacao.modulo, &andamento);
         momentos << relogio.elapsed();
         QVERIFY2(lendoClb == 3, qPrintable(linhas.join(QString())));
         for (qsizetype i = 1; i < momentos.size(); ++i)

@@ -16,7 +16,8 @@ void Andamento_Verificacao::Atividade(const QString &texto)
 bool Andamento_Verificacao::Aguardando(qint64 decorrido)
 {
     if (desdeUltima_.elapsed() >= Silencio_Maximo)
-        escreve(QStringLiteral("Verificando: %1 (há %2 s)...").arg(atividade_).arg(qRound(decorrido / 1000.0)));
+        escreve(QStringLiteral("Verificando: %1 (há %2 s)...")
+                    .arg(atividade_, QString::number(decorrido / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
     return false; // the check never gives a read up
 }
 

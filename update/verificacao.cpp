@@ -319,10 +319,10 @@ QString Verificacao::Texto() const
     return saida.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm,
-                                       const std::function<void(const QString &)> &andamento)
+Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm, Andamento_Verificacao *andamento)
 {
-    Andamento_Verificacao aviso(andamento);
+    Andamento_Verificacao calado({});
+    Andamento_Verificacao &aviso = andamento ? *andamento : calado;
     const Com_Espera comAviso(aviso);
     Atualizador motor(release, dm);
     aviso.Atividade(QStringLiteral("lendo o dicionário de dados"));

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+class Andamento_Verificacao;
 struct Release;
 class Tdm;
 
@@ -83,10 +84,9 @@ struct Resultado_Verificacao {
     QString texto;
     bool falhou = false;
 };
-// `andamento`, when given, receives lines that say what the check is doing, so that it is
-// never silent for more than a second.
-Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm,
-                                       const std::function<void(const QString &)> &andamento = {});
+// `andamento`, when given, is told what the check is doing as it goes (the caller may have
+// started it earlier, to cover the start-up's reads as well).
+Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm, Andamento_Verificacao *andamento = nullptr);
 
 // The statement that lists the table locks sessions other than `sid` (this one's; every
 // session when empty) hold in the connected user's schema: table, program, computer,
