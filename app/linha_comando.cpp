@@ -9,6 +9,7 @@
 #include "shared/mensagem.h"
 #include "shared/plano.h"
 #include "shared/suporte.h"
+#include "update/andamento_verificacao.h"
 #include "update/atualizador.h"
 #include "update/release.h"
 #include "update/verificacao.h"
@@ -61,6 +62,9 @@ QString Texto_Plano(const Release &release)
 
 int Verifica_Instalacao(const Release &release, QTextStream &saida)
 {
+    // On a large installation the reads take a while: what is being read is told as it goes,
+    // from the start.
+    Andamento_Verificacao andamento([&saida](const QString &linha) { saida << linha << Qt::flush; });
     // The start-up's checks, reported in the words of its dialogs.
     Tdm modulo;
     if (!leInstalacao(modulo, saida))
@@ -72,7 +76,7 @@ int Verifica_Instalacao(const Release &release, QTextStream &saida)
         saida << linhas(Texto_Mensagem(274, QStringLiteral("\r\n") + Msg_Erro)) << Qt::endl;
         return 1;
     }
-    const Resultado_Verificacao resultado = Verifica_Release(release, modulo);
+    const Resultado_Verificacao resultado = Verifica_Release(release, modulo, &andamento);
     saida << resultado.texto << Qt::flush;
     return resultado.falhou ? 1 : 0;
 }

@@ -22,14 +22,14 @@ int Programa_Manutencao(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         Liga_Console();
         Instala_Traducao_Qt(app);
-        QString textoSaida;
+        // Standard output as it comes (--verifica says what it reads while it reads).
+        Saida_Padrao padrao;
         QString textoErro;
-        QTextStream saida(&textoSaida);
+        QTextStream saida(&padrao);
         QTextStream erro(&textoErro);
         const int codigo = *Trata_Linha_Comando(app.arguments(), Release_Atual(), saida, erro);
         saida.flush();
         erro.flush();
-        Escreve_Saida(textoSaida);
         Escreve_Erro(textoErro);
         return codigo;
     }

@@ -130,6 +130,17 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " join pg_catalog.pg_class r on r.oid = d.refobjid and r.oid <> c.oid"
                              " and r.relkind in ('r', 'p', 'v')"
                              " join pg_catalog.pg_namespace rn on rn.oid = r.relnamespace"),
+        // Oracle Database Reference, "USER_IND_COLUMNS": each index's columns in their order.
+        QStringLiteral("create or replace temporary view user_ind_columns as select ")
+            + nomeOracle(QStringLiteral("i.relname")) + QStringLiteral(" as index_name, ")
+            + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
+            + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
+            + QStringLiteral(" u.ord as column_position from pg_catalog.pg_index x"
+                             " join pg_catalog.pg_class i on i.oid = x.indexrelid"
+                             " join pg_catalog.pg_class c on c.oid = x.indrelid")
+            + esquema
+            + QStringLiteral(" cross join lateral unnest(x.indkey) with ordinality as u(attnum, ord)"
+                             " join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum = u.attnum"),
         QStringLiteral("create or replace temporary view user_sequences as select ")
             + nomeOracle(QStringLiteral("s.sequencename")) + QStringLiteral(" as sequence_name,")
             + QStringLiteral(" s.min_value, s.max_value, s.increment_by,"

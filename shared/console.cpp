@@ -34,3 +34,10 @@ void Liga_Console()
 void Escreve_Saida(const QString &texto) { escreve(false, texto); }
 
 void Escreve_Erro(const QString &texto) { escreve(true, texto); }
+
+qint64 Saida_Padrao::writeData(const char *dados, qint64 tamanho)
+{
+    // The stream hands over whole characters, encoded in UTF-8.
+    Escreve_Saida(QString::fromUtf8(dados, tamanho));
+    return tamanho;
+}

@@ -16,3 +16,17 @@ void Liga_Console();
 // (a terminal, a file, a pipe) in UTF-8, with CR LF line breaks on Windows.
 void Escreve_Saida(const QString &texto);
 void Escreve_Erro(const QString &texto);
+
+#include <QIODevice>
+
+// Standard output as a device for a text stream: what the stream writes reaches the terminal
+// as Escreve_Saida writes it, at each flush, so a long answer is read as it comes.
+class Saida_Padrao : public QIODevice
+{
+public:
+    Saida_Padrao() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *dados, qint64 tamanho) override;
+};

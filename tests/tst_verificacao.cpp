@@ -9,6 +9,7 @@
 #include "app/linha_comando.h"
 #include "shared/dialogo.h"
 #include "shared/excecao.h"
+#include "update/andamento_verificacao.h"
 #include "update/atualizador.h"
 #include "update/modelo_esquema.h"
 #include "update/release.h"
@@ -95,7 +96,8 @@ QStringList arquivos(const QString &pasta)
 
 struct Execucao {
     int codigo = -1;
-    QString saida;
+    QString saida; // the report, after the lines that say what the check is doing
+    QStringList andamento;
 };
 
 // A program with --verifica, drive C: in `raiz`.
@@ -108,7 +110,41 @@ Execucao verifica(const QString &programa, const QString &raiz, const QStringLis
     processo.start(programa, QStringList{QStringLiteral("--verifica")} + mais);
     if (!processo.waitForFinished(60000))
         return {};
-    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput())};
+    // A check that takes over a second (a loaded machine) says what it reads before the report.
+    QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+    QStringList andamento;
+    while (saida.startsWith(QStringLiteral("Verificando: "))) {
+        const qsizetype fim = saida.indexOf(QLatin1Char('\n')) + 1;
+        andamento << saida.left(fim - 1);
+        saida.remove(0, fim);
+    }
+    return {processo.exitCode(), saida, andamento};
+}
+
+// What the server (or the phase) says when the real run fails on rows the check read: a
+// part of the failure's dialog, for the rows of the table whose outcome depends on data.
+const QMap<QString, QString> &causasDaExecucao()
+{
+    static const QMap<QString, QString> causas{
+        {QStringLiteral("dados: 04 com OLD_CAMPO de uma execução interrompida"),
+         QStringLiteral("OLD_CAMPO da tabela ETQ guarda os valores de uma execução interrompida")},
+        {QStringLiteral("dados: 08 com TMP de uma execução interrompida"),
+         QStringLiteral("A tabela de trabalho TMP guarda as linhas de uma execução interrompida")},
+        {QStringLiteral("dados: 06 com o maior valor zero"), QStringLiteral("START value (0) cannot be less than MINVALUE (1)")},
+        {QStringLiteral("dados: 06 com o maior valor fracionário"), QStringLiteral("'57.50' não é um valor inteiro válido")},
+        {QStringLiteral("dados: 01 cria a chave sobre valores repetidos"), QStringLiteral("could not create unique index \"etq_pk\"")},
+        {QStringLiteral("dados: 03 cria a chave sobre um valor vazio"), QStringLiteral("column \"cod\" of relation \"cxa\" contains null values")},
+        {QStringLiteral("dados: 08 cria a chave sobre valores repetidos"), QStringLiteral("could not create unique index \"emb_pk\"")},
+        {QStringLiteral("dados: 04 encurta um campo de índice único"),
+         QStringLiteral("duplicate key value violates unique constraint \"etq_dsc\"")},
+        {QStringLiteral("dados: 04 converte um número de índice único"),
+         QStringLiteral("duplicate key value violates unique constraint \"etq_pso\"")},
+        {QStringLiteral("dados: 08 copia vazios num campo obrigatório"),
+         QStringLiteral("null value in column \"dsc\" of relation \"emb\" violates not-null constraint")},
+        {QStringLiteral("dados: 08 campo obrigatório que não é copiado"),
+         QStringLiteral("null value in column \"obs\" of relation \"emb\" violates not-null constraint")},
+    };
+    return causas;
 }
 
 } // namespace
@@ -473,6 +509,252 @@ private Q_SLOTS:
                 << tabelaEtiquetas + QStringLiteral("create view v_etq as select cod from etq_ant;") << r
                 << semFalhas + limpo;
         }
+        // Outcomes that depend on the rows: values left by an interrupted run, where phase 06
+        // starts its sequence, keys and unique indexes that would find repeated or empty
+        // values, empty values copied into mandatory columns. Then a report whose later
+        // failures only follow from the first, and what the run would not reach.
+        {
+            Release r = release(QStringLiteral("campo_antigo"), {4});
+            r.altera_campos = {{.passo = 1, .Tab = QStringLiteral("ETQ"), .Cpo = QStringLiteral("PSO"),
+                                .Tip_Ant = QStringLiteral("VARCHAR2"), .Tam_Ant = QStringLiteral("10"),
+                                .Tip_Nov = QStringLiteral("NUMBER"), .Tam_Nov = QStringLiteral("12,2"),
+                                .Cpo_Chv = QStringLiteral("COD")}};
+            const QString etq = QStringLiteral("create table etq (cod numeric(5) not null, pso varchar(10), "
+                                               "old_campo varchar(10), constraint etq_pk primary key (cod)); ");
+            QTest::newRow("dados: 04 com OLD_CAMPO de uma execução interrompida")
+                << etq + QStringLiteral("insert into etq values (1, '12.5', '12.5'), (2, '3', null);") << r
+                << falha(QStringLiteral("04 - ALTERA CAMPO, passo 1"),
+                         QStringLiteral("O campo de trabalho OLD_CAMPO da tabela ETQ guarda os valores de uma execução "
+                                        "interrompida e não foi excluído: a base de dados deve ser restaurada a partir "
+                                        "do backup antes de atualizar novamente."),
+                         {});
+            QTest::newRow("dados: 04 com OLD_CAMPO vazio")
+                << etq + QStringLiteral("insert into etq values (1, '12.5', null), (2, '3', null);") << r
+                << semFalhas + limpo;
+        }
+        {
+            Release r = release(QStringLiteral("tabela_temporaria"), {8});
+            r.reordena_campos = {{.passo = 1, .Tab = QStringLiteral("EMB"),
+                                  .Def_Cpo = QStringLiteral("DSC VARCHAR2 (30), NUM NUMBER (9) not null"),
+                                  .Lst_Cpo = QStringLiteral("NUM, DSC"), .Cpo_Chv = QStringLiteral("NUM")}};
+            const QString emb = QStringLiteral("create table emb (num numeric(9) not null, dsc varchar(30), "
+                                               "constraint emb_pk primary key (num)); insert into emb values (3, 'a'); "
+                                               "create table tmp (x numeric(3)); ");
+            QTest::newRow("dados: 08 com TMP de uma execução interrompida")
+                << emb + QStringLiteral("insert into tmp values (1);") << r
+                << falha(QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1"),
+                         QStringLiteral("A tabela de trabalho TMP guarda as linhas de uma execução interrompida e não "
+                                        "foi excluída: a base de dados deve ser restaurada a partir do backup antes de "
+                                        "atualizar novamente."),
+                         {});
+            QTest::newRow("dados: 08 com TMP vazia") << emb << r << semFalhas + limpo;
+        }
+        {
+            Release r = release(QStringLiteral("inicio_sequencia"), {6});
+            r.cria_sequencias = {{.passo = 2, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("COD"),
+                                  .Seq = QStringLiteral("SEQ_CLB")}};
+            const QString onde = QStringLiteral("06 - CRIA SEQUÊNCIA, passo 2");
+            const auto lido = [&onde](const QString &inicio) {
+                return QStringLiteral("\nValores da base de dados que a execução usaria:\n  %1: valor inicial lido em "
+                                      "CLB.COD (o maior valor, ou 1 se não houver): create sequence SEQ_CLB increment "
+                                      "by 1 start with %2 nocache order\n")
+                    .arg(onde, inicio);
+            };
+            QTest::newRow("dados: 06 começa no maior valor")
+                << QStringLiteral("create table clb (cod numeric(5), nom varchar(30)); "
+                                  "insert into clb values (57, 'a'), (3, 'b'), (null, 'c'); create sequence seq_clb;")
+                << r << semFalhas + lido(QStringLiteral("57")) + limpo;
+            QTest::newRow("dados: 06 numa tabela sem valores")
+                << QStringLiteral("create table clb (cod numeric(5)); insert into clb values (null);") << r
+                << semFalhas + lido(QStringLiteral("1")) + limpo;
+            QString zero = falha(onde,
+                                 QStringLiteral("a sequência SEQ_CLB começaria em 0, abaixo de 1, o menor valor de uma "
+                                                "sequência crescente"),
+                                 {onde + QStringLiteral(": drop sequence SEQ_CLB")});
+            zero.insert(zero.indexOf(QStringLiteral("\nA execução")), lido(QStringLiteral("0")));
+            QTest::newRow("dados: 06 com o maior valor zero")
+                << QStringLiteral("create table clb (cod numeric(5)); insert into clb values (0), (-3); "
+                                  "create sequence seq_clb;")
+                << r << zero;
+            QTest::newRow("dados: 06 com o maior valor fracionário")
+                << QStringLiteral("create table clb (cod numeric(7,2)); insert into clb values (57.5), (3);") << r
+                << falha(onde, QStringLiteral("o maior COD de CLB é 57.50: '57.50' não é um valor inteiro válido"), {});
+        }
+        {
+            Release r = release(QStringLiteral("chave_repetida"), {1});
+            r.renomeia_tabelas = {{.passo = 1, .Tab_Ant = QStringLiteral("ETQ_ANT"), .Tab_Nov = QStringLiteral("ETQ"),
+                                   .Cpo_Chv = QStringLiteral("COD")}};
+            QTest::newRow("dados: 01 cria a chave sobre valores repetidos")
+                << QStringLiteral("create table etq_ant (cod numeric(5), pso numeric(10,2)); "
+                                  "insert into etq_ant values (1, 2.5), (1, 7), (2, 1), (4, 1), (4, 2);")
+                << r
+                << falha(QStringLiteral("01 - RENOMEIA TABELA, passo 1"),
+                         QStringLiteral("a chave ETQ_PK não pode ser criada: COD se repete em ETQ: 2 valor(es) "
+                                        "repetido(s), entre eles '4'"),
+                         {QStringLiteral("01 - RENOMEIA TABELA, passo 1: rename ETQ_ANT to ETQ")});
+        }
+        {
+            Release r = release(QStringLiteral("chave_vazia"), {3});
+            r.renomeia_campos = {{.passo = 1, .Tab = QStringLiteral("CXA"), .Cpo_Ant = QStringLiteral("NOM"),
+                                  .Cpo_Nov = QStringLiteral("DSC"), .Cpo_Chv = QStringLiteral("COD"),
+                                  .Recria_PK = true}};
+            QTest::newRow("dados: 03 cria a chave sobre um valor vazio")
+                << QStringLiteral("create table cxa (cod numeric(5), nom varchar(30)); "
+                                  "insert into cxa values (7, 'a'), (8, 'b'), (null, 'c');")
+                << r
+                << falha(QStringLiteral("03 - RENOMEIA CAMPO, passo 1"),
+                         QStringLiteral("a chave CXA_PK não pode ser criada: COD fica vazio (null) em 1 linha(s) de CXA"),
+                         {QStringLiteral("03 - RENOMEIA CAMPO, passo 1: alter table CXA rename column NOM to DSC")});
+        }
+        {
+            Release r = release(QStringLiteral("reordena_repetidos"), {8});
+            r.reordena_campos = {{.passo = 1, .Tab = QStringLiteral("EMB"),
+                                  .Def_Cpo = QStringLiteral("DSC VARCHAR2 (30), NUM NUMBER (9)"),
+                                  .Lst_Cpo = QStringLiteral("NUM, DSC"), .Cpo_Chv = QStringLiteral("NUM")}};
+            const QString onde = QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1");
+            QTest::newRow("dados: 08 cria a chave sobre valores repetidos")
+                << QStringLiteral("create table emb (num numeric(9), dsc varchar(30)); "
+                                  "insert into emb values (1, 'a'), (1, 'b');")
+                << r
+                << falha(onde,
+                         QStringLiteral("a chave EMB_PK não pode ser criada: NUM se repete em EMB: 1 valor(es) "
+                                        "repetido(s), entre eles '1'"),
+                         {onde + QStringLiteral(": rename EMB to TMP"),
+                          onde + QStringLiteral(": create table EMB (DSC VARCHAR2 (30), NUM NUMBER (9))"),
+                          onde + QStringLiteral(": insert into EMB (NUM, DSC) select NUM, DSC from TMP"),
+                          onde + QStringLiteral(": drop table TMP purge")});
+        }
+        {
+            const auto altera = [](const QString &nome, const QString &campo, const QString &tipoAntes,
+                                   const QString &tamanhoAntes, const QString &tamanhoDepois) {
+                Release r = release(nome, {4});
+                r.altera_campos = {{.passo = 1, .Tab = QStringLiteral("ETQ"), .Cpo = campo, .Tip_Ant = tipoAntes,
+                                    .Tam_Ant = tamanhoAntes, .Tip_Nov = QStringLiteral("VARCHAR2"),
+                                    .Tam_Nov = tamanhoDepois, .Cpo_Chv = QStringLiteral("COD")}};
+                return r;
+            };
+            const QString onde = QStringLiteral("04 - ALTERA CAMPO, passo 1");
+            const QString dsc = QStringLiteral("create table etq (cod numeric(5) not null, dsc varchar(10), "
+                                               "constraint etq_pk primary key (cod)); "
+                                               "create unique index etq_dsc on etq (dsc); ");
+            const Release encurta = altera(QStringLiteral("encurta"), QStringLiteral("DSC"), QStringLiteral("VARCHAR2"),
+                                           QStringLiteral("10"), QStringLiteral("5"));
+            QTest::newRow("dados: 04 encurta um campo de índice único")
+                << dsc + QStringLiteral("insert into etq values (1, 'Caixa 1'), (2, 'Caixa 2'), (3, null), (4, null);")
+                << encurta
+                << falha(onde,
+                         QStringLiteral("o índice único ETQ_DSC não aceitaria os novos valores: DSC se repete em ETQ: "
+                                        "1 valor(es) repetido(s), entre eles 'Caixa'"),
+                         {onde + QStringLiteral(": alter table ETQ add OLD_CAMPO VARCHAR2 (10)"),
+                          onde + QStringLiteral(": update ETQ set OLD_CAMPO = DSC"),
+                          onde + QStringLiteral(": update ETQ set DSC = null"),
+                          onde + QStringLiteral(": alter table ETQ modify DSC VARCHAR2 (5)")});
+            QTest::newRow("dados: 04 encurta sem repetir")
+                << dsc + QStringLiteral("insert into etq values (1, 'Caixa 1'), (2, 'Pote 2'), (3, null), (4, null);")
+                << encurta << semFalhas + limpo;
+            QTest::newRow("dados: 04 converte um número de índice único")
+                << QStringLiteral("create table etq (cod numeric(5) not null, pso numeric(10,2), "
+                                  "constraint etq_pk primary key (cod)); create unique index etq_pso on etq (pso); "
+                                  "insert into etq values (1, 1234.5), (2, 1234.7), (3, 99);")
+                << altera(QStringLiteral("converte"), QStringLiteral("PSO"), QStringLiteral("NUMBER"),
+                          QStringLiteral("10,2"), QStringLiteral("3"))
+                << falha(onde,
+                         QStringLiteral("o índice único ETQ_PSO não aceitaria os novos valores: PSO se repete em ETQ: "
+                                        "1 valor(es) repetido(s), entre eles '123'"),
+                         {onde + QStringLiteral(": alter table ETQ add OLD_CAMPO NUMBER (10,2)"),
+                          onde + QStringLiteral(": update ETQ set OLD_CAMPO = PSO"),
+                          onde + QStringLiteral(": update ETQ set PSO = null"),
+                          onde + QStringLiteral(": alter table ETQ modify PSO VARCHAR2 (3)")});
+        }
+        {
+            const auto reordena = [](const QString &definicoes) {
+                Release r = release(QStringLiteral("obrigatorio"), {8});
+                r.reordena_campos = {{.passo = 1, .Tab = QStringLiteral("EMB"), .Def_Cpo = definicoes,
+                                      .Lst_Cpo = QStringLiteral("NUM, DSC"), .Cpo_Chv = QStringLiteral("NUM")}};
+                return r;
+            };
+            const QString onde = QStringLiteral("08 - CRIA/REORDENA CAMPO, passo 1");
+            const QString emb = QStringLiteral("create table emb (num numeric(9) not null, dsc varchar(30), "
+                                               "constraint emb_pk primary key (num)); ");
+            const auto antes = [&onde](const QString &definicoes) {
+                return QStringList{onde + QStringLiteral(": alter table EMB drop constraint EMB_PK "),
+                                   onde + QStringLiteral(": rename EMB to TMP"),
+                                   onde + QStringLiteral(": create table EMB (") + definicoes + QLatin1Char(')')};
+            };
+            const QString dscObrigatorio = QStringLiteral("DSC VARCHAR2 (30) not null, NUM NUMBER (9) not null");
+            QTest::newRow("dados: 08 copia vazios num campo obrigatório")
+                << emb + QStringLiteral("insert into emb values (1, null), (2, 'b');") << reordena(dscObrigatorio)
+                << falha(onde, QStringLiteral("EMB.DSC é obrigatório (not null) e TMP.DSC está vazio (null) em 1 linha(s)"),
+                         antes(dscObrigatorio));
+            const QString semValor = QStringLiteral("NUM NUMBER (9) not null, DSC VARCHAR2 (30), OBS VARCHAR2 (10) not null");
+            QTest::newRow("dados: 08 campo obrigatório que não é copiado")
+                << emb + QStringLiteral("insert into emb values (1, 'a');") << reordena(semValor)
+                << falha(onde,
+                         QStringLiteral("EMB.OBS é obrigatório (not null), não está entre os campos copiados e TMP "
+                                        "tem 1 linha(s)"),
+                         antes(semValor));
+            QTest::newRow("dados: 08 campo obrigatório com valor padrão")
+                << emb + QStringLiteral("insert into emb values (1, 'a');")
+                << reordena(QStringLiteral("NUM NUMBER (9) not null, DSC VARCHAR2 (30), "
+                                           "OBS VARCHAR2 (10) default 'x' not null"))
+                << semFalhas + limpo;
+        }
+        {
+            // 05 cannot create CLB: 06 and 07 fail only for that; 14 and 16 come after the failure.
+            Release r = release(QStringLiteral("consequencias"), {5, 6, 7, 14, 16});
+            r.cria_tabelas = {{.passo = 1, .Tab = QStringLiteral("CLB"),
+                               .Def_Cpo = QStringLiteral("COD NUMBER (5) not null, DTA DATE (8)"),
+                               .Cpo_Chv = QStringLiteral("COD")}};
+            r.cria_sequencias = {{.passo = 1, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("COD"),
+                                  .Seq = QStringLiteral("SEQ_CLB")}};
+            r.cria_campos_final = {{.passo = 1, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("QDE"),
+                                    .Tip = QStringLiteral("NUMBER"), .Tam = QStringLiteral("5"), .Vlr = {}}};
+            r.exclui_arquivos = {{.passo = 1, .Arq = QStringLiteral("C:\\Quelvani\\Dados\\APAGA.TXT")}};
+            r.substitui_strings = {{.passo = 1, .Tab = QStringLiteral("EMB"), .Cpo = QStringLiteral("DSC"),
+                                    .Cpo_Chv = QStringLiteral("NUM"), .Cnd = QStringLiteral("NUM = 57"),
+                                    .Str_Ant = QStringLiteral("x"), .Str_Nov = QStringLiteral("y"),
+                                    .Cnd_Atu = QStringLiteral("NUM = 57")}};
+            QTest::newRow("relatório: consequências e o que vem depois da primeira falha")
+                << QStringLiteral("create table emb (num numeric(9), dsc varchar(30));") << r
+                << QStringLiteral(
+                       "Falhas previstas (a execução para na primeira):\n"
+                       "  05 - CRIA TABELA, passo 1: o tipo DATE não leva tamanho (DATE (8))\n"
+                       "    em consequência, 06 - CRIA SEQUÊNCIA, passo 1: SEQUÊNCIA: Não foi possível criar a "
+                       "sequência \"SEQ_CLB\". Crie primeiro a tabela \"CLB\"!\n"
+                       "    em consequência, 07 - CRIA/PREENCHE CAMPO NO FINAL, passo 1: a tabela CLB não existe\n"
+                       "\nA execução pararia em 05 - CRIA TABELA, passo 1. Antes disso, teria feito:\n"
+                       "  nada: a base de dados ficaria como está\n"
+                       "\nDepois da primeira falha (a execução não chegaria lá):\n"
+                       "  14 - EXCLUI ARQUIVO, passo 1: exclui o arquivo C:\\Quelvani\\Dados\\APAGA.TXT\n"
+                       "  16 - SUBSTITUI STRING, passo 1: não verificado: para cada linha lida: update EMB set DSC = "
+                       "'<DSC com \"x\" trocado por \"y\">' where NUM = 57\n"
+                       "\nResultado: a execução falharia em 05 - CRIA TABELA, passo 1.\n");
+        }
+        {
+            // 01 cannot rename CXA_ANT to a name a sequence has: 07 and 16 find no table CXA.
+            Release r = release(QStringLiteral("consequencias_01"), {1, 7, 16});
+            r.renomeia_tabelas = {{.passo = 1, .Tab_Ant = QStringLiteral("CXA_ANT"), .Tab_Nov = QStringLiteral("CXA"),
+                                   .Cpo_Chv = QStringLiteral("COD")}};
+            r.cria_campos_final = {{.passo = 1, .Tab = QStringLiteral("CXA"), .Cpo = QStringLiteral("ATV"),
+                                    .Tip = QStringLiteral("VARCHAR2"), .Tam = QStringLiteral("3"),
+                                    .Vlr = QStringLiteral("Sim")}};
+            r.substitui_strings = {{.passo = 1, .Tab = QStringLiteral("CXA"), .Cpo = QStringLiteral("DSC"),
+                                    .Cpo_Chv = QStringLiteral("COD"), .Cnd = QStringLiteral("COD = 1"),
+                                    .Str_Ant = QStringLiteral("x"), .Str_Nov = QStringLiteral("y"),
+                                    .Cnd_Atu = QStringLiteral("COD = 1")}};
+            QTest::newRow("relatório: fases que não acham a tabela que 01 não renomeou")
+                << QStringLiteral("create table cxa_ant (cod numeric(5) not null, dsc varchar(30), "
+                                  "constraint cxa_ant_pk primary key (cod)); create sequence cxa;")
+                << r
+                << QStringLiteral(
+                       "Falhas previstas (a execução para na primeira):\n"
+                       "  01 - RENOMEIA TABELA, passo 1: o nome CXA já é usado pela sequência CXA\n"
+                       "    em consequência, 07 - CRIA/PREENCHE CAMPO NO FINAL, passo 1: a tabela CXA não existe\n"
+                       "    em consequência, 16 - SUBSTITUI STRING, passo 1: a tabela CXA não existe\n"
+                       "\nA execução pararia em 01 - RENOMEIA TABELA, passo 1. Antes disso, teria feito:\n"
+                       "  01 - RENOMEIA TABELA, passo 1: alter table CXA_ANT drop constraint CXA_ANT_PK \n"
+                       "\nResultado: a execução falharia em 01 - RENOMEIA TABELA, passo 1.\n");
+        }
     }
 
     void preveAExecucao()
@@ -506,10 +788,12 @@ private Q_SLOTS:
 
         // The real run ends where the report said, or succeeds.
         Atualizador motor(rel, *instalacao.modulo);
-        QString ondeParou;
+        QString ondeParou, porque;
         const RespondedorDialogo anterior = Instala_Respondedor_Dialogo([&](const PedidoDialogo &pedido) {
-            if (ondeParou.isEmpty())
+            if (ondeParou.isEmpty()) {
                 ondeParou = QStringLiteral("%1, passo %2").arg(motor.lbl_Atu()).arg(motor.gg_Par().Progress());
+                porque = pedido.texto;
+            }
             return Resultado_Botao(pedido.padrao);
         });
         motor.Executa(QString());
@@ -517,10 +801,14 @@ private Q_SLOTS:
         const auto previsto = QRegularExpression(QStringLiteral("falharia em (.*)\\.\n$")).match(resultado.texto);
         QCOMPARE(motor.Erro ? ondeParou : QStringLiteral("sucesso"),
                  previsto.hasMatch() ? previsto.captured(1) : QStringLiteral("sucesso"));
-        if (rel.Ligada(14)) {
-            QVERIFY(!QFile::exists(dados + QStringLiteral("APAGA.TXT")));
-            QVERIFY(QFile::exists(dados + QStringLiteral("REL.BAK")));
-        }
+        // Where the rows decide, the run fails for the reason the report gives.
+        if (const QString causa = causasDaExecucao().value(QString::fromUtf8(QTest::currentDataTag())); !causa.isEmpty())
+            QVERIFY2(porque.contains(causa), qPrintable(porque));
+        // Files of phases 14 and 15 change only where the run reaches them.
+        if (rel.Ligada(14))
+            QCOMPARE(!QFile::exists(dados + QStringLiteral("APAGA.TXT")), !motor.Erro);
+        if (rel.Ligada(15))
+            QCOMPARE(QFile::exists(dados + QStringLiteral("REL.BAK")), !motor.Erro);
     }
 
     // How the model judges a statement, on a schema of two tables: ROM without a key (only a
@@ -563,6 +851,11 @@ private Q_SLOTS:
         linha("sequência que já existe",
               {QStringLiteral(" create sequence SEQ_ETQ increment by 1 start with 1 nocache order ")},
               QStringLiteral("a sequência SEQ_ETQ já existe"));
+        linha("sequência abaixo do mínimo",
+              {QStringLiteral(" create sequence SEQ_ROM increment by 1 start with -4 nocache order ")},
+              QStringLiteral("a sequência SEQ_ROM começaria em -4, abaixo de 1, o menor valor de uma sequência crescente"));
+        linha("sequência com o mínimo declarado",
+              {QStringLiteral("create sequence SEQ_ROM increment by 1 start with 0 minvalue 0 nocache order")}, QString());
         linha("campo renomeado para um nome em uso", {QStringLiteral("alter table ETQ rename column PSO to COD")},
               QStringLiteral("o campo ETQ.COD já existe"));
         linha("o último campo não sai",
@@ -598,6 +891,73 @@ private Q_SLOTS:
         }
         QCOMPARE(juizo.resultado == Modelo_Esquema::Juizo::Nao_Julgado ? QStringLiteral("(não julgado)") : juizo.motivo,
                  motivo);
+    }
+
+    // What the model asks the server while it follows a phase 04 that converts a column of a
+    // large table and makes its key again: one summary of the column's values, nothing of the
+    // key the table already has, and the same read never twice.
+    void leiturasDosDados()
+    {
+        Modelo_Esquema m;
+        m.tabelas.insert(QStringLiteral("GRD"),
+                         {QStringLiteral("GRD"), QStringLiteral("GRD"),
+                          {{QStringLiteral("COD"), QStringLiteral("NUMBER"), QStringLiteral("9"), false,
+                            QStringLiteral("COD"), {}},
+                           {QStringLiteral("VLR"), QStringLiteral("VARCHAR2"), QStringLiteral("20"), false,
+                            QStringLiteral("VLR"), {}}},
+                          {{QStringLiteral("GRD_PK"), QLatin1Char('P')}},
+                          {QStringLiteral("COD")}});
+        m.indices = {{QStringLiteral("GRD_PK"), QStringLiteral("GRD")}};
+        m.chavesServidor = {{QStringLiteral("GRD"), {QStringLiteral("COD")}}};
+        QStringList lidos;
+        m.Define_Leitor([&lidos](const QString &sql, const QString &) {
+            lidos << sql;
+            // The values in two forms, 0.00 and 00000.00; then 2 values repeated and 1 row empty.
+            if (sql.startsWith(QLatin1String("select translate")))
+                return QList<QStringList>{{QStringLiteral("0.00"), QStringLiteral("1.05"), QStringLiteral("9.99")},
+                                          {QStringLiteral("00000.00"), QStringLiteral("10000.00"), QStringLiteral("99999.99")}};
+            return QList<QStringList>{{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("7")}};
+        });
+        QCOMPARE(m.Tem_Dados(QStringLiteral("select count(*) as QTD from GRD where OLD_CAMPO is not null")),
+                 std::optional<bool>(false));
+        for (const char *comando :
+             {"alter table GRD add OLD_CAMPO VARCHAR2 (20)",
+              "update GRD set OLD_CAMPO = VLR", "alter table GRD drop constraint GRD_PK ", "update GRD set VLR = null",
+              "alter table GRD modify VLR NUMBER (12,2)", "update GRD set VLR = substr(OLD_CAMPO,1,12.2)",
+              "alter table GRD drop column OLD_CAMPO", "alter table GRD add constraint GRD_PK  primary key (COD)"}) {
+            const Modelo_Esquema::Juizo juizo = m.Aplica(QString::fromLatin1(comando));
+            QVERIFY2(juizo.resultado == Modelo_Esquema::Juizo::Passa, comando);
+        }
+        QCOMPARE(lidos, QStringList{QStringLiteral(
+                            "select translate(substr(VLR, 1, 4000), '0123456789', '0000000000'), min(substr(VLR, 1, 4000)), "
+                            "max(substr(VLR, 1, 4000)) from GRD where VLR is not null group by "
+                            "translate(substr(VLR, 1, 4000), '0123456789', '0000000000')")});
+
+        // A key made of another column asks for its repeated and empty values.
+        lidos.clear();
+        QVERIFY(m.Aplica(QStringLiteral("alter table GRD drop constraint GRD_PK ")).resultado
+                == Modelo_Esquema::Juizo::Passa);
+        QCOMPARE(m.Aplica(QStringLiteral("alter table GRD add constraint GRD_PK  primary key (VLR)")).motivo,
+                 QStringLiteral("a chave GRD_PK não pode ser criada: VLR fica vazio (null) em 1 linha(s) de GRD; "
+                                "VLR se repete em GRD: 2 valor(es) repetido(s), entre eles '7'"));
+        QCOMPARE(lidos, QStringList{QStringLiteral(
+                            "select sum(case when C1 is not null then 1 else 0 end), sum(case when C1 is not null then 0 "
+                            "else N end), max(case when C1 is not null then C1 end) from (select substr(VLR,1,12.2) as C1, "
+                            "count(*) as N from GRD group by substr(VLR,1,12.2) having count(*) > 1 or "
+                            "substr(VLR,1,12.2) is null) R")});
+
+        // A read the server refuses leaves what it would have decided unjudged, and says so.
+        m.Define_Leitor([](const QString &, const QString &) -> QList<QStringList> {
+            throw EBancoDados(QStringLiteral("ORA-01031: insufficient privileges"));
+        });
+        QCOMPARE(m.Aplica(QStringLiteral("alter table GRD add constraint GRD_PK  primary key (OLD)")).resultado,
+                 Modelo_Esquema::Juizo::Falha); // no such column: judged without reading
+        QCOMPARE(m.Aplica(QStringLiteral("alter table GRD add constraint GRD_PK  primary key (COD, VLR)")).resultado,
+                 Modelo_Esquema::Juizo::Passa);
+        QCOMPARE(m.Leituras_Recusadas().size(), 1);
+        QVERIFY2(m.Leituras_Recusadas().first().startsWith(QStringLiteral("valores repetidos de GRD (COD, VLR) (select ")),
+                 qPrintable(m.Leituras_Recusadas().first()));
+        QVERIFY(m.Leituras_Recusadas().first().endsWith(QStringLiteral("): ORA-01031: insufficient privileges")));
     }
 
     // The existence checks of a run, answered from the model as the dictionary would.
@@ -856,13 +1216,46 @@ private Q_SLOTS:
                  qPrintable(texto));
     }
 
+    // A read that takes seconds (here it waits for another session's lock, as a stand-in's
+    // read does): the check says what it reads at least every second, then reports.
+    void ditoEnquantoLe()
+    {
+        InstalacaoTeste instalacao;
+        BaseTeste &base = BaseTeste::Instancia();
+        base.Recria(false);
+        base.Sql(QStringLiteral("create table clb (cod numeric(5)); insert into clb values (57), (4);"));
+        Release r = release(QStringLiteral("demorada"), {6});
+        r.cria_sequencias = {{.passo = 1, .Tab = QStringLiteral("CLB"), .Cpo = QStringLiteral("COD"),
+                              .Seq = QStringLiteral("SEQ_CLB")}};
+        SessaoBloqueio trava(QStringLiteral("lock table CLB"));
+        QStringList linhas;
+        QList<qint64> momentos{0};
+        QElapsedTimer relogio;
+        relogio.start();
+        static const QRegularExpression lendo(
+            QStringLiteral("^Verificando: lendo maior valor de CLB\\.COD \\(há \\d+,\\d s\\)\\.\\.\\.\n$"));
+        int lendoClb = 0;
+        Andamento_Verificacao andamento([&](const QString &linha) {
+            linhas << linha;
+            momentos << relogio.elapsed();
+            if (lendo.match(linha).hasMatch() && ++lendoClb == 3)
+                trava.Libera();
+        });
+        const Resultado_Verificacao resultado = Verifica_Release(r, *instalacao.modulo, &andamento);
+        momentos << relogio.elapsed();
+        QVERIFY2(lendoClb == 3, qPrintable(linhas.join(QString())));
+        for (qsizetype i = 1; i < momentos.size(); ++i)
+            QVERIFY2(momentos.at(i) - momentos.at(i - 1) < 1000, qPrintable(QString::number(momentos.at(i) - momentos.at(i - 1))));
+        QVERIFY2(resultado.texto.contains(QStringLiteral("start with 57 nocache order")), qPrintable(resultado.texto));
+    }
+
     // The program as the technician runs it, on the release this build carries.
     void programa()
     {
         BaseTeste::Instancia().Recria();
         QTemporaryDir raiz;
         const qint64 inicioLog = tamanhoLog();
-        const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_EXECUTAVEL), raiz.path());
+        const auto [codigo, saida, andamento] = verifica(QStringLiteral(MANUTENCAO_EXECUTAVEL), raiz.path());
         QCOMPARE(codigo, 0);
         QVERIFY2(saida.startsWith(QStringLiteral("Verificação da release atual\nEmpresa: POMARELLA\n"
                                                  "Versão dos dados: 214\n\nFalhas previstas: nenhuma\n")),
@@ -888,10 +1281,13 @@ private Q_SLOTS:
                               {{"APAGA.TXT", ""}, {"X.LOG", ""}, {"REL.TXT", ""}, {"REL2.TXT", ""}, {"REL2.BAK", ""}}));
         const QStringList antes = arquivos(raiz.path());
         const qint64 inicioLog = tamanhoLog();
-        const auto [codigo, saida] = verifica(QStringLiteral(MANUTENCAO_REESTRUTURA), raiz.path());
+        const auto [codigo, saida, andamento] = verifica(QStringLiteral(MANUTENCAO_REESTRUTURA), raiz.path());
         QCOMPARE(saida,
                  cabecalho.arg(QStringLiteral("reestrutura")) + semFalhas
                      + QStringLiteral(
+                         "\nValores da base de dados que a execução usaria:\n"
+                         "  06 - CRIA SEQUÊNCIA, passo 60: valor inicial lido em EMB.NUM (o maior valor, ou 1 se não "
+                         "houver): create sequence SEQ_EMB increment by 1 start with 57 nocache order\n"
                          "\nArquivos da instalação:\n"
                          "  14 - EXCLUI ARQUIVO, passo 1: exclui o arquivo C:\\Quelvani\\Rel\\APAGA.TXT\n"
                          "  14 - EXCLUI ARQUIVO, passo 2: exclui o arquivo C:\\Quelvani\\Rel\\*.LOG "

@@ -509,7 +509,7 @@ private Q_SLOTS:
             << 0 << QStringLiteral("\\Amanutencao 1\\.0\\.0\r\nseguinte\r\n\\z") << QString();
         QTest::newRow("check of the installation")
             << QStringList{QStringLiteral("--verifica")} << 0
-            << QStringLiteral("\\AVerificação da release atual\r\nEmpresa: POMARELLA\r\n"
+            << QStringLiteral("\\A(Verificando: [^\r\n]*\r\n)*Verificação da release atual\r\nEmpresa: POMARELLA\r\n"
                               "Versão dos dados: 214\r\n\r\nFalhas previstas: nenhuma\r\n")
             << QString();
         QTest::newRow("unknown option: its exit code and standard error")

@@ -45,24 +45,6 @@ Tipo tipo(const QString &texto)
     return {nome(m.captured(1)), tamanhoNormal(m.captured(2)), true};
 }
 
-// A number as Oracle writes it when it becomes text: no trailing zeros, no zero before the
-// point.
-QString numeroComoTexto(QString valor)
-{
-    valor = valor.trimmed();
-    if (valor.contains(QLatin1Char('.'))) {
-        while (valor.endsWith(QLatin1Char('0')))
-            valor.chop(1);
-        if (valor.endsWith(QLatin1Char('.')))
-            valor.chop(1);
-    }
-    if (valor.startsWith(QLatin1String("0.")))
-        valor.remove(0, 1);
-    else if (valor.startsWith(QLatin1String("-0.")))
-        valor.remove(1, 1);
-    return valor;
-}
-
 // Definitions separated by commas outside parentheses.
 QStringList partes(const QString &definicoes)
 {
@@ -201,9 +183,25 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
         for (Coluna &c : t.colunas)
             if (t.chave.contains(c.nome) && !proprias.contains(t.nome + QLatin1Char('.') + c.nome))
                 c.obrigatoria = false;
-    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, INDEX_NAME from USER_INDEXES"));
-    for (; !q.Fim(); q.Proximo())
+    for (const Tabela &t : std::as_const(modelo.tabelas))
+        if (!t.chave.isEmpty())
+            modelo.chavesServidor.insert(t.nome, t.chave);
+    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, INDEX_NAME, UNIQUENESS from USER_INDEXES"));
+    QSet<QString> unicos;
+    for (; !q.Fim(); q.Proximo()) {
         modelo.indices.insert(texto("INDEX_NAME"), texto("TABLE_NAME"));
+        // A key's own index goes and comes with the key, which the model follows itself.
+        const auto t = modelo.tabelas.constFind(texto("TABLE_NAME"));
+        if (texto("UNIQUENESS") == QLatin1String("UNIQUE")
+            && !(t != modelo.tabelas.cend() && t->restricoes.value(texto("INDEX_NAME")) == QLatin1Char('P')))
+            unicos.insert(texto("INDEX_NAME"));
+    }
+    // Oracle Database Reference, "USER_IND_COLUMNS": the columns of each index, in order.
+    Abre_Consulta(q, QStringLiteral("select INDEX_NAME, COLUMN_NAME from USER_IND_COLUMNS "
+                                    "order by INDEX_NAME, COLUMN_POSITION"));
+    for (; !q.Fim(); q.Proximo())
+        if (unicos.contains(texto("INDEX_NAME")))
+            modelo.indicesUnicos[texto("INDEX_NAME")] << texto("COLUMN_NAME");
     Abre_Consulta(q, QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES"));
     for (; !q.Fim(); q.Proximo())
         modelo.sequencias.insert(texto("SEQUENCE_NAME"));
@@ -275,21 +273,11 @@ Modelo_Esquema::Juizo Modelo_Esquema::comVisoes(Mudanca mudanca, const QString &
     return {Juizo::Passa, {}, efeito.aviso};
 }
 
-const QStringList &Modelo_Esquema::valores(const Tabela &tabela, Coluna &coluna)
+Modelo_Esquema::Juizo Modelo_Esquema::Aplica(const QString &sql)
 {
-    static const QStringList nenhum;
-    if (!coluna.valores && !coluna.origem.isEmpty() && !tabela.origem.isEmpty() && leitor_) {
-        QStringList lidos = leitor_(QStringLiteral("select %1 from %2 where %1 is not null")
-                                        .arg(coluna.origem, tabela.origem));
-        if (coluna.tipo == QLatin1String("NUMBER"))
-            for (QString &v : lidos)
-                v = numeroComoTexto(v);
-        coluna.valores = lidos;
-    }
-    return coluna.valores ? *coluna.valores : nenhum;
+    valorLido_.clear();
+    return aplica(sql.trimmed());
 }
-
-Modelo_Esquema::Juizo Modelo_Esquema::Aplica(const QString &sql) { return aplica(sql.trimmed()); }
 
 Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
 {
@@ -340,7 +328,10 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             if (nova.coluna(c))
                 return falha(QStringLiteral("o campo %1.%2 aparece duas vezes").arg(t, c));
             const bool obrigatoria = d.captured(2).contains(Re(QStringLiteral(R"(\bnot\s+null\b)"), semCaixa));
+            const bool padrao = d.captured(2).contains(Re(QStringLiteral(R"(\bdefault\b)"), semCaixa));
             nova.colunas.append({c, tc.tipo, tc.tamanho, obrigatoria, {}, QStringList()});
+            if (padrao)
+                comPadrao_.insert(t + QLatin1Char('.') + c);
             if (obrigatoria)
                 nova.restricoes.insert(QStringLiteral("SYS_C%1").arg(++restricoesCriadas_), QLatin1Char('C'));
         }
@@ -357,6 +348,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         if (juizo.resultado == Juizo::Falha)
             return juizo;
         tabelas.remove(t);
+        indicesUnicos.removeIf([this, &t](const auto &i) { return indices.value(i.key()) == t; });
         indices.removeIf([&t](const auto &i) { return i.value() == t; });
         Tabela_Excluida(dependencias, t);
         return juizo;
@@ -401,9 +393,12 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         for (const QString &c : chave)
             if (!tab->coluna(nome(c)))
                 return semCampo(t, nome(c));
-        tab->chave.clear();
+        QStringList novaChave;
         for (const QString &c : chave)
-            tab->chave << nome(c);
+            novaChave << nome(c);
+        if (const QString r = repetidos(*tab, novaChave, n); !r.isEmpty())
+            return falha(QStringLiteral("a chave %1 não pode ser criada: %2").arg(n, r));
+        tab->chave = novaChave;
         tab->restricoes.insert(n, QLatin1Char('P'));
         indices.insert(n, t);
         return {};
@@ -425,12 +420,15 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         if (const QString referencia = Restricao_Referenciada(*this, n); !referencia.isEmpty())
             return falha(referencia);
         // The key's index goes with the key, and its columns may hold nulls again.
-        if (tab->restricoes.take(n) == QLatin1Char('P')) {
+        const QChar tipoRestricao = tab->restricoes.take(n);
+        if (tipoRestricao == QLatin1Char('P')) {
             tab->chave.clear();
             if (indices.value(n) == t) {
                 indices.remove(n);
                 indicesComAChave_.insert(n, t);
             }
+        } else if (tipoRestricao == QLatin1Char('U')) {
+            indicesUnicos.remove(n);
         }
         Restricao_Excluida(dependencias, n);
         return {};
@@ -451,6 +449,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         if (tabelas.value(indices.value(n)).restricoes.value(n) == QLatin1Char('P'))
             return falha(QStringLiteral("o índice %1 é o da chave primária").arg(n));
         indices.remove(n);
+        indicesUnicos.remove(n);
         return {};
     }
     if ((m = excluiSequencia.match(sql)).hasMatch()) {
@@ -463,6 +462,16 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         const QString s = nome(m.captured(1));
         if (const QString uso = nomeEmUso(s); !uso.isEmpty())
             return falha(sequencias.contains(s) ? QStringLiteral("a sequência %1 já existe").arg(s) : uso);
+        // An ascending sequence's least value is 1 unless the statement names another, and it
+        // cannot start below it (Oracle Database SQL Language Reference, "CREATE SEQUENCE",
+        // MINVALUE and START WITH; Oracle Database Error Messages, "ORA-04006").
+        static const Re inicio(QStringLiteral(R"(\bstart\s+with\s+(-?\d+)\b)"), semCaixa);
+        static const Re minimo(QStringLiteral(R"(\bminvalue\b)"), semCaixa);
+        if (const auto i = inicio.match(m.captured(2)); i.hasMatch() && i.captured(1).toLongLong() < 1
+                                                        && !minimo.match(m.captured(2)).hasMatch())
+            return falha(QStringLiteral("a sequência %1 começaria em %2, abaixo de 1, o menor valor de uma "
+                                        "sequência crescente")
+                             .arg(s, i.captured(1)));
         sequencias.insert(s);
         return {};
     }
@@ -478,6 +487,9 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             return falha(QStringLiteral("o campo %1.%2 já existe").arg(t, para));
         if (const qsizetype i = tab->chave.indexOf(de); i >= 0)
             tab->chave[i] = para;
+        for (auto i = indicesUnicos.begin(); i != indicesUnicos.end(); ++i)
+            if (indices.value(i.key()) == t)
+                i->replaceInStrings(Re(QStringLiteral("^%1$").arg(Re::escape(de))), para);
         c->nome = para;
         Coluna_Renomeada(dependencias, t, de, para);
         return comVisoes(Mudanca::Renomeia, t, de);
@@ -497,6 +509,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         if (juizo.resultado == Juizo::Falha)
             return juizo;
         tab->colunas.removeIf([&c](const Coluna &col) { return col.nome == c; });
+        indicesUnicos.removeIf([this, &t, &c](const auto &i) { return indices.value(i.key()) == t && i.value().contains(c); });
         Coluna_Excluida(dependencias, t, c);
         return juizo;
     }
@@ -512,7 +525,8 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         const Tipo tc = tipo(m.captured(3));
         if (const QString erro = semTamanhoData(tc); !erro.isEmpty())
             return falha(erro);
-        tab->colunas.append({c, tc.tipo, tc.tamanho, false, {}, QStringList()});
+        tab->colunas.append({c, tc.tipo, tc.tamanho, false, tab->origem.isEmpty() ? QString() : QStringLiteral("null"),
+                             QStringList()});
         return {};
     }
     if ((m = modificaCampo.match(sql)).hasMatch()) {
@@ -567,18 +581,25 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         static const Re campo(QStringLiteral(R"(^\w+$)"));
         QStringList novos;
         QString aviso;
+        // What the column holds afterwards, as an expression over the server's rows.
+        QString origem;
         if (valor.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
             if (tab->obrigatoria(*col))
                 return falha(QStringLiteral("%1.%2 é obrigatório (not null) e não pode ficar vazio").arg(t, c));
+            origem = QStringLiteral("null");
         } else if (const auto v = texto.match(valor); v.hasMatch()) {
             novos << v.captured(1).replace(QLatin1String("''"), QLatin1String("'"));
+            origem = valor;
         } else if (const auto s = corte.match(valor); s.hasMatch()) {
             Coluna *fonte = tab->coluna(nome(s.captured(1)));
             if (!fonte)
                 return semCampo(t, nome(s.captured(1)));
             const int comprimento = int(s.captured(2).toDouble());
             for (const QString &v : valores(*tab, *fonte))
-                novos << v.left(comprimento);
+                if (!novos.contains(v.left(comprimento)))
+                    novos << v.left(comprimento);
+            if (!fonte->origem.isEmpty())
+                origem = QStringLiteral("substr(%1,1,%2)").arg(fonte->origem, s.captured(2));
         } else if (campo.match(valor).hasMatch()) {
             Coluna *fonte = tab->coluna(nome(valor));
             if (!fonte)
@@ -587,6 +608,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             if (tipoFonte != destino)
                 aviso = QStringLiteral("%1.%2 é %3, a release espera %4").arg(t, fonte->nome, tipoFonte, destino);
             novos = valores(*tab, *fonte);
+            origem = fonte->origem;
         } else {
             return {Juizo::Nao_Julgado, {}, {}};
         }
@@ -594,8 +616,17 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             if (const QString erro = Valor_Nao_Cabe(v, col->tipo, col->tamanho); !erro.isEmpty())
                 return falha(aviso.isEmpty() ? QStringLiteral("%1.%2: %3").arg(t, c, erro)
                                              : aviso + QStringLiteral(": ") + erro);
-        col->origem.clear();
+        if (tab->origem.isEmpty())
+            origem.clear();
+        // A unique index on the column takes the new values only when none repeats (nulls
+        // are left out of it).
+        const Coluna antes = *col;
+        col->origem = origem;
         col->valores = novos;
+        if (const QString erro = origem == QLatin1String("null") ? QString() : unicosQuebrados(*tab, c); !erro.isEmpty()) {
+            *col = antes;
+            return falha(erro);
+        }
         return {Juizo::Passa, {}, aviso};
     }
     if ((m = copia.match(sql)).hasMatch()) {
@@ -610,6 +641,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         const QStringList origens = m.captured(3).split(QLatin1Char(','));
         if (destinos.size() != origens.size())
             return falha(QStringLiteral("as listas de campos de %1 e %2 não têm o mesmo tamanho").arg(t, f));
+        QStringList paraNomes, deNomes;
         for (qsizetype i = 0; i < destinos.size(); ++i) {
             Coluna *para = tab->coluna(nome(destinos.at(i)));
             Coluna *de = fonte->coluna(nome(origens.at(i)));
@@ -617,11 +649,21 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
                 return semCampo(t, nome(destinos.at(i)));
             if (!de)
                 return semCampo(f, nome(origens.at(i)));
-            const QStringList copiados = valores(*fonte, *de);
-            for (const QString &v : copiados)
+            for (const QString &v : valores(*fonte, *de))
                 if (const QString erro = Valor_Nao_Cabe(v, para->tipo, para->tamanho); !erro.isEmpty())
                     return falha(QStringLiteral("%1.%2: %3").arg(t, para->nome, erro));
-            para->valores = copiados;
+            paraNomes << para->nome;
+            deNomes << de->nome;
+        }
+        if (const QString erro = nulosCopiados(*tab, *fonte, paraNomes, deNomes); !erro.isEmpty())
+            return falha(erro);
+        // The table now holds the rows of the other, the columns left out of the list empty.
+        tab->origem = fonte->origem;
+        for (Coluna &para : tab->colunas) {
+            const qsizetype i = paraNomes.indexOf(para.nome);
+            Coluna *de = i < 0 ? nullptr : fonte->coluna(deNomes.at(i));
+            para.origem = de ? de->origem : (tab->origem.isEmpty() ? QString() : QStringLiteral("null"));
+            para.valores = de ? valores(*fonte, *de) : QStringList();
         }
         return {};
     }
@@ -634,6 +676,8 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
         for (int i = 1; i <= (max ? 1 : 2); ++i)
             if (!tab->coluna(nome(m.captured(i))))
                 return semCampo(t, nome(m.captured(i)));
+        if (max)
+            return maiorValor(*tab, *tab->coluna(nome(m.captured(1))));
         return {};
     }
     return {Juizo::Nao_Julgado, {}, {}};

@@ -2,6 +2,7 @@
 
 #include "update/dependencias_esquema.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -26,10 +27,13 @@ public:
         QString tipo;    // Oracle's name, upper case: VARCHAR2, NUMBER, DATE, ...
         QString tamanho; // as between the type's parentheses: 10, 10,2; empty when none
         bool obrigatoria = false; // by a not-null of its own, not only as a key column
-        // The column's name on the server while it still holds the server's values (empty:
-        // values of the release's own making), and those values once known (not null ones,
-        // as text).
+        // While the table's rows are the server's: what the column will hold, as an expression
+        // over the server's table (at first the column's own name; a literal or null once the
+        // release fills it). Empty when the values are of the release's own making.
         QString origem;
+        // Values that stand for all of them wherever a value may not fit: the least and the
+        // greatest of each form (the text with every digit a zero), as Oracle writes them as
+        // text, nulls left out. Read from the server when first needed.
         std::optional<QStringList> valores;
     };
     struct Tabela {
@@ -44,9 +48,10 @@ public:
         bool obrigatoria(const Coluna &coluna) const { return coluna.obrigatoria || chave.contains(coluna.nome); }
     };
 
-    // Reads the values of a column on the server: the select's single column, null rows left
-    // out. Only called where an outcome depends on data.
-    using Leitor = std::function<QStringList(const QString &sql)>;
+    // Runs a select on the server and returns its rows (a null as a null text). `oQue` says
+    // what is read, for whoever waits. Only called where an outcome depends on data, with
+    // selects that the server sums up (a count, a least and greatest value, a group by).
+    using Leitor = std::function<QList<QStringList>(const QString &sql, const QString &oQue)>;
 
     // The schema as the dictionary views show it now.
     static Modelo_Esquema Le(Tdm &dm);
@@ -65,10 +70,23 @@ public:
     // joined by `and`) would return a row.
     bool Tem_Linha(const QString &consulta) const;
 
+    // Whether a count of the phases (rows of a table, values of a column) would be above
+    // zero; nullopt for any other select.
+    std::optional<bool> Tem_Dados(const QString &consulta);
+    // The answer the run would use of the last select applied, when it reads one: where
+    // phase 06 would start its sequence.
+    const QString &Valor_Lido() const { return valorLido_; }
+    // The reads of rows the server refused, with its reason: what depended on them was not
+    // judged.
+    const QStringList &Leituras_Recusadas() const { return recusadas_; }
+
     void Define_Leitor(Leitor leitor) { leitor_ = std::move(leitor); }
 
     QMap<QString, Tabela> tabelas;
     QMap<QString, QString> indices; // name -> table
+    QMap<QString, QStringList> indicesUnicos; // unique indexes outside the keys: name -> columns
+    // The columns of each server table's key, which its rows are known to satisfy.
+    QMap<QString, QStringList> chavesServidor;
     QSet<QString> sequencias;
     Dependencias_Esquema dependencias;
 
@@ -78,7 +96,20 @@ private:
     QString nomeEmUso(const QString &nome) const;
     Juizo comVisoes(Mudanca mudanca, const QString &tabela, const QString &coluna = {}) const;
 
+    // Judgements that read the server's rows (modelo_dados.cpp).
+    QList<QStringList> le(const QString &sql, const QString &oQue);
+    QString repetidos(const Tabela &tabela, const QStringList &campos, const QString &nomeChave);
+    QString unicosQuebrados(const Tabela &tabela, const QString &campo);
+    QString nulosCopiados(const Tabela &destino, const Tabela &fonte, const QStringList &destinos,
+                          const QStringList &origens);
+    Juizo maiorValor(Tabela &tabela, Coluna &coluna);
+    bool temLinhas(const Tabela &tabela);
+
     Leitor leitor_;
+    QHash<QString, QList<QStringList>> lidos_; // each read once
+    QString valorLido_;
+    QStringList recusadas_;
+    QSet<QString> comPadrao_; // "TABELA.CAMPO" of the columns made with a default
     int restricoesCriadas_ = 0;
     QMap<QString, QString> indicesComAChave_; // a key's index dropped with it -> its table
 };

@@ -1,26 +1,22 @@
 #include "update/verificacao.h"
 
+#include "data/comando_odbc.h"
 #include "data/data_module.h"
 #include "data/sessao_bloqueadora.h"
 #include "shared/excecao.h"
 #include "shared/globais.h"
 #include "shared/plataforma.h"
 #include "shared/quelvani.h"
+#include "update/andamento_verificacao.h"
 #include "update/atualizador.h"
 #include "update/release.h"
+#include "update/sql_fases.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-// A statement the model says the database would refuse.
-class Falha_Prevista : public Excecao
-{
-public:
-    using Excecao::Excecao;
-};
 
 const QString prefixoDialogo = QStringLiteral("mostra a mensagem: ");
 
@@ -68,6 +64,8 @@ void Verificacao::Fase(const QString &legenda, const QString &)
 {
     fase_ = legenda;
     numeroFase_ = legenda.left(2).toInt();
+    if (andamento_)
+        andamento_(legenda);
 }
 
 void Verificacao::Secao(const QString &)
@@ -94,15 +92,15 @@ void Verificacao::executa(const QString &onde, const std::function<void()> &trab
 {
     onde_ = onde;
     dialogo_.clear();
+    falhaDoPasso_ = -1;
     try {
         trabalho();
-    } catch (const Falha_Prevista &e) {
-        falhas_.append({onde_, e.Message()});
     } catch (...) {
         // A phase that stops on its own shows why in a dialog (phase 06).
-        falhas_.append({onde_, dialogo_.isEmpty() ? Texto_Da_Excecao(std::current_exception())
-                                                  : dialogoEmLinha(dialogo_)});
+        if (falhaDoPasso_ < 0)
+            falha(dialogo_.isEmpty() ? Texto_Da_Excecao(std::current_exception()) : dialogoEmLinha(dialogo_));
     }
+    falhaDoPasso_ = -1;
 }
 
 void Verificacao::feito(const QString &texto)
@@ -111,42 +109,115 @@ void Verificacao::feito(const QString &texto)
         feitos_.append({onde_, texto});
 }
 
+void Verificacao::anota(QList<Linha> &secao, const QString &texto, const QString &tipo)
+{
+    if (falhas_.isEmpty())
+        secao.append({onde_, texto});
+    else
+        depois_.append({onde_, tipo + texto});
+}
+
+void Verificacao::falha(const QString &motivo)
+{
+    Falha nova;
+    nova.onde = onde_;
+    nova.texto = motivo;
+    // An object missing that an earlier failed pass would have made or renamed: the failure
+    // goes away with the earlier one.
+    static const QRegularExpression falta(QStringLiteral("não existe|não há |Crie primeiro"));
+    if (motivo.contains(falta))
+        for (qsizetype i = 0; i < falhas_.size() && nova.causa < 0; ++i)
+            for (const QString &n : std::as_const(falhas_.at(i).nomes))
+                if (motivo.contains(QRegularExpression(QStringLiteral("(?<![\\w$#])%1(?![\\w$#])")
+                                                           .arg(QRegularExpression::escape(n))))) {
+                    nova.causa = falhas_.at(i).causa >= 0 ? falhas_.at(i).causa : i;
+                    break;
+                }
+    falhas_.append(nova);
+    falhaDoPasso_ = falhas_.size() - 1;
+}
+
 void Verificacao::Acao(const QString &descricao)
 {
     if (descricao.startsWith(prefixoDialogo)) {
         dialogo_ = descricao.mid(prefixoDialogo.size());
         return;
     }
+    if (falhaDoPasso_ >= 0)
+        return; // the run stops at the failure, before this
     if (numeroFase_ == 14 || numeroFase_ == 15) {
         const QString efeito = efeitoArquivo(descricao);
-        arquivos_.append({onde_, descricao + efeito});
+        anota(arquivos_, descricao + efeito, {});
         if (efeito.isEmpty())
             feito(descricao);
     } else if (numeroFase_ >= 16) {
-        naoVerificados_.append({onde_, descricao});
+        anota(naoVerificados_, descricao, QStringLiteral("não verificado: "));
     }
 }
 
-void Verificacao::Comando(const QString &sql)
+void Verificacao::Comando(const QString &texto)
 {
-    textos_.append(sql);
+    textos_.append(texto);
     if (numeroFase_ == 0)
         return;
+    if (falhaDoPasso_ >= 0) {
+        anotaNomes(texto);
+        return;
+    }
+    const QString sql = inicioSequencia(texto);
     const bool leitura = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
     // Phases 18 to 22 run the release's own statements and walk rows: shown, not judged.
     if (numeroFase_ >= 18) {
-        naoVerificados_.append({onde_, sql});
+        anota(naoVerificados_, sql, QStringLiteral("não verificado: "));
     } else {
         const Modelo_Esquema::Juizo juizo = modelo_.Aplica(sql);
         if (!juizo.aviso.isEmpty())
-            avisos_.append({onde_, juizo.aviso});
-        if (juizo.resultado == Modelo_Esquema::Juizo::Falha)
-            throw Falha_Prevista(juizo.motivo);
+            anota(avisos_, juizo.aviso, QStringLiteral("aviso: "));
+        if (juizo.resultado == Modelo_Esquema::Juizo::Falha) {
+            falha(juizo.motivo);
+            anotaNomes(texto);
+            return;
+        }
         if (juizo.resultado == Modelo_Esquema::Juizo::Nao_Julgado)
-            naoVerificados_.append({onde_, sql});
+            anota(naoVerificados_, sql, QStringLiteral("não verificado: "));
+        if (numeroFase_ == 6 && !modelo_.Valor_Lido().isEmpty())
+            inicio_ = modelo_.Valor_Lido();
     }
     if (!leitura)
         feito(sql);
+}
+
+void Verificacao::anotaNomes(const QString &sql)
+{
+    // What the failed pass would have touched from its failure on, for the failures that follow.
+    static const QRegularExpression nome(QStringLiteral("[A-Za-z_][\\w$#]*"));
+    for (auto m = nome.globalMatch(sql); m.hasNext();)
+        falhas_[falhaDoPasso_].nomes.insert(m.next().captured().toUpper());
+}
+
+QString Verificacao::inicioSequencia(const QString &sql)
+{
+    // Phase 06 reads the column's maximum and starts the sequence there: the statement as the
+    // run would send it, with the value the check read.
+    static const QRegularExpression maximo(QStringLiteral(R"(^select max\((\w+)\) as \w+ from (\S+)$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cria(QStringLiteral(R"(^\s*create sequence (\S+) increment by 1 start with 1 nocache order\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (numeroFase_ != 6)
+        return sql;
+    if (const auto m = maximo.match(sql); m.hasMatch()) {
+        inicio_.clear();
+        origemInicio_ = m.captured(2) + QLatin1Char('.') + m.captured(1);
+        return sql;
+    }
+    const auto c = cria.match(sql);
+    if (!c.hasMatch() || inicio_.isEmpty())
+        return sql;
+    const QString enviado = Sql_Cria_Sequencia(c.captured(1), inicio_.toLongLong());
+    anota(valores_, QStringLiteral("valor inicial lido em %1 (o maior valor, ou 1 se não houver): %2")
+                        .arg(origemInicio_, enviado.trimmed()),
+          QStringLiteral("valor lido: "));
+    return enviado;
 }
 
 QString Verificacao::efeitoArquivo(const QString &descricao)
@@ -184,6 +255,8 @@ QString Verificacao::efeitoArquivo(const QString &descricao)
 bool Verificacao::Condicao(const QString &, const QString &consulta)
 {
     textos_.append(consulta);
+    if (const std::optional<bool> dados = modelo_.Tem_Dados(consulta))
+        return *dados;
     return modelo_.Tem_Linha(consulta);
 }
 
@@ -207,11 +280,21 @@ QString Verificacao::Texto() const
         for (const Linha &l : linhas)
             saida << QStringLiteral("  %1: %2").arg(l.onde, l.texto);
     };
-    if (falhas_.isEmpty())
+    if (falhas_.isEmpty()) {
         saida << QStringLiteral("Falhas previstas: nenhuma");
-    else
-        secao(QStringLiteral("Falhas previstas (a execução para na primeira):"), falhas_);
+    } else {
+        saida << QString() << QStringLiteral("Falhas previstas (a execução para na primeira):");
+        for (qsizetype i = 0; i < falhas_.size(); ++i) {
+            if (falhas_.at(i).causa >= 0)
+                continue;
+            saida << QStringLiteral("  %1: %2").arg(falhas_.at(i).onde, falhas_.at(i).texto);
+            for (const Falha &f : falhas_)
+                if (f.causa == i)
+                    saida << QStringLiteral("    em consequência, %1: %2").arg(f.onde, f.texto);
+        }
+    }
     secao(QStringLiteral("Avisos:"), avisos_);
+    secao(QStringLiteral("Valores da base de dados que a execução usaria:"), valores_);
     if (!falhas_.isEmpty()) {
         saida << QString()
               << QStringLiteral("A execução pararia em %1. Antes disso, teria feito:").arg(falhas_.first().onde);
@@ -222,6 +305,12 @@ QString Verificacao::Texto() const
     }
     secao(QStringLiteral("Arquivos da instalação:"), arquivos_);
     secao(QStringLiteral("Não verificado (mostrado como a execução enviaria):"), naoVerificados_);
+    secao(QStringLiteral("Depois da primeira falha (a execução não chegaria lá):"), depois_);
+    if (!modelo_.Leituras_Recusadas().isEmpty()) {
+        saida << QString() << QStringLiteral("Leituras recusadas pelo servidor (o que dependia delas não foi verificado):");
+        for (const QString &r : modelo_.Leituras_Recusadas())
+            saida << QStringLiteral("  ") + r;
+    }
     saida << QString()
           << (falhas_.isEmpty() ? QStringLiteral("Resultado: nenhuma falha prevista.")
                                 : QStringLiteral("Resultado: a execução falharia em %1.").arg(falhas_.first().onde));
@@ -230,24 +319,40 @@ QString Verificacao::Texto() const
     return saida.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm)
+Resultado_Verificacao Verifica_Release(const Release &release, Tdm &dm, Andamento_Verificacao *andamento)
 {
+    Andamento_Verificacao calado({});
+    Andamento_Verificacao &aviso = andamento ? *andamento : calado;
+    const Com_Espera comAviso(aviso);
     Atualizador motor(release, dm);
+    aviso.Atividade(QStringLiteral("lendo o dicionário de dados"));
     Modelo_Esquema modelo = Modelo_Esquema::Le(dm);
-    // Data is read only where an outcome depends on it, on a query of its own.
-    modelo.Define_Leitor([&dm](const QString &sql) {
-        QSqlQuery q(dm.Conexao());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        QStringList valores;
-        if (!q.exec(sql))
-            throw EBancoDados(Texto_Erro_Banco(q.lastError()));
-        while (q.next())
-            valores << q.value(0).toString();
-        return valores;
+    // Data is read only where an outcome depends on it, on a statement handle of its own (the
+    // queries of the engine belong to the plan being followed).
+    ComandoOdbc comando;
+    modelo.Define_Leitor([&dm, &comando, &aviso](const QString &sql, const QString &oQue) {
+        aviso.Atividade(QStringLiteral("lendo ") + oQue);
+        if (!comando.Ligado(dm.Aberturas()) && !comando.Liga(dm.Conexao(), dm.Aberturas()))
+            throw EBancoDados(comando.Erro());
+        if (!comando.Executa(sql))
+            throw EBancoDados(dm.Erro_Do_Servidor(comando.Erro()));
+        QList<QStringList> linhas;
+        std::vector<QVariant> valores;
+        while (comando.Proxima(valores)) {
+            QStringList linha;
+            for (const QVariant &v : valores)
+                linha << (v.isNull() ? QString() : v.toString());
+            linhas << linha;
+            valores.clear();
+        }
+        if (!comando.Erro().isEmpty())
+            throw EBancoDados(dm.Erro_Do_Servidor(comando.Erro()));
+        return linhas;
     });
     Verificacao verificacao(modelo);
+    verificacao.Define_Andamento([&aviso](const QString &fase) { aviso.Atividade(QStringLiteral("fase ") + fase); });
     motor.Planeja(verificacao);
+    aviso.Atividade(QStringLiteral("lendo as sessões que bloqueiam tabelas"));
     const QStringList bloqueios = bloqueiosDaRelease(dm, verificacao, release);
 
     QStringList cabecalho{QStringLiteral("Verificação da release ") + release.nome,
