@@ -431,7 +431,12 @@ private Q_SLOTS:
             QTest::newRow("06 com o nome de uma visão")
                 << QStringLiteral("create table clb (cod numeric(5)); create view seq_clb as select cod from clb;") << r
                 << falha(QStringLiteral("06 - CRIA SEQUÊNCIA, passo 1"),
-                         QStringLiteral("o nome SEQ_CLB já é usado pela visão SEQ_CLB"), {});
+                         QStringLiteral("o nome SEQ_CLB já é usado pela visão SEQ_CLB"), {})
+                       .replace(QStringLiteral("\n\nA execução"),
+                                QStringLiteral("\n\nValores da base de dados que a execução usaria:\n  06 - CRIA "
+                                               "SEQUÊNCIA, passo 1: valor inicial lido em CLB.COD (o maior valor, ou "
+                                               "1 se não houver): create sequence SEQ_CLB increment by 1 start with "
+                                               "1 nocache order\n\nA execução"));
         }
         const QString comVisao = tabelaEtiquetas + QStringLiteral("create view v_etq as select cod, pso from etq_ant;");
         const QString recusa = QStringLiteral(": o servidor de testes recusa esta mudança, o Oracle a faria e deixaria "
