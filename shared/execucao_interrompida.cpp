@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <string_view>
+
 namespace {
 
 const QString Resultado = QStringLiteral("resultado: ");
@@ -51,16 +53,85 @@ struct Leitura {
     bool terminaLinha = true; // its last byte ends a line
 };
 
-std::optional<Leitura> le(const QString &caminho)
+// A journal's bytes, without the zeros after the last line of a killed run's.
+std::optional<QByteArray> bytesDe(const QString &caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = arquivo.readAll();
-    while (bytes.endsWith('\0'))
-        bytes.chop(1);
+    qsizetype fim = bytes.size();
+    while (fim > 0 && bytes.at(fim - 1) == '\0')
+        --fim;
+    bytes.truncate(fim);
+    return bytes;
+}
+
+// The time (and the phase and pass) before a line's event.
+const QRegularExpression &prefixoHora()
+{
     static const QRegularExpression hora(
         QStringLiteral("^(?:\\d{4}-\\d\\d-\\d\\d )?\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (?:\\[(.*), passo (\\d+)\\] )?"));
+    return hora;
+}
+
+// What a journal's end says: its last outcome line, and whether a confirmation follows it.
+struct Desfecho {
+    QString resultado; // empty: none
+    bool confirmada = false;
+    bool terminaLinha = true;
+};
+
+// Read from the last line back: a run's outcome is among its journal's last lines, and a
+// journal holds a line per statement sent, tens of thousands in a long run, which every
+// start and every Executar would otherwise read through. Only a line holding an outcome's
+// or a confirmation's words is decoded; a journal without an outcome is gone through once,
+// when the next start marks it.
+std::optional<Desfecho> desfecho(const QString &caminho)
+{
+    const auto bytes = bytesDe(caminho);
+    if (!bytes)
+        return std::nullopt;
+    static const QByteArray palavrasResultado = Resultado.toUtf8();
+    static const QByteArray palavrasConfirmacao = Confirmacao.toUtf8();
+    const auto tem = [](std::string_view linha, const QByteArray &palavras) {
+        return linha.find(std::string_view(palavras.constData(), std::size_t(palavras.size()))) != linha.npos;
+    };
+    Desfecho d;
+    d.terminaLinha = bytes->isEmpty() || bytes->endsWith('\n');
+    const std::string_view texto(bytes->constData(), std::size_t(bytes->size()));
+    std::size_t fim = texto.size();
+    while (fim > 0) {
+        const std::size_t quebra = texto.rfind('\n', fim - 1);
+        const std::size_t inicio = quebra == std::string_view::npos ? 0 : quebra + 1;
+        std::string_view linha = texto.substr(inicio, fim - inicio);
+        fim = quebra == std::string_view::npos ? 0 : quebra;
+        if (linha.ends_with('\r'))
+            linha.remove_suffix(1);
+        if (!tem(linha, palavrasResultado) && !tem(linha, palavrasConfirmacao))
+            continue;
+        const QString decodificada = QString::fromUtf8(linha.data(), qsizetype(linha.size()));
+        const QRegularExpressionMatch m = prefixoHora().match(decodificada);
+        if (!m.hasMatch())
+            continue;
+        const QStringView evento = QStringView(decodificada).mid(m.capturedLength());
+        if (evento.startsWith(Resultado)) {
+            d.resultado = evento.toString();
+            break;
+        }
+        if (evento.startsWith(Confirmacao))
+            d.confirmada = true;
+    }
+    return d;
+}
+
+std::optional<Leitura> le(const QString &caminho)
+{
+    const auto lidos = bytesDe(caminho);
+    if (!lidos)
+        return std::nullopt;
+    const QByteArray &bytes = *lidos;
+    const QRegularExpression &hora = prefixoHora();
     static const QRegularExpression fase(QStringLiteral("^início da fase (.*) \\(máximo \\d+\\)$"));
     Leitura leitura;
     leitura.execucao.diario = caminho;
@@ -111,15 +182,19 @@ void Marca_Execucao_Interrompida()
     const QString caminho = diarioMaisRecente();
     if (caminho.isEmpty())
         return;
-    const auto leitura = le(caminho);
-    if (leitura && leitura->resultado.isEmpty())
-        acrescenta(caminho, Marca_Interrompida, leitura->terminaLinha);
+    const auto fim = desfecho(caminho);
+    if (fim && fim->resultado.isEmpty())
+        acrescenta(caminho, Marca_Interrompida, fim->terminaLinha);
 }
 
 std::optional<Execucao_Interrompida> Execucao_Interrompida_Pendente()
 {
     const QString caminho = diarioMaisRecente();
     if (caminho.isEmpty())
+        return std::nullopt;
+    // Only an interrupted run is read whole, for where it stopped.
+    const auto fim = desfecho(caminho);
+    if (!fim || fim->resultado != Marca_Interrompida || fim->confirmada)
         return std::nullopt;
     const auto leitura = le(caminho);
     if (!leitura || leitura->resultado != Marca_Interrompida || leitura->confirmada)
