@@ -45,14 +45,6 @@ QString textoOriginal(QStringView linha)
     return texto;
 }
 
-// What a journal says of its run.
-struct Leitura {
-    Execucao_Interrompida execucao;
-    QString resultado; // the last outcome line (empty: none)
-    bool confirmada = false;
-    bool terminaLinha = true; // its last byte ends a line
-};
-
 // A journal's bytes, without the zeros after the last line of a killed run's.
 std::optional<QByteArray> bytesDe(const QString &caminho)
 {
@@ -79,7 +71,7 @@ const QRegularExpression &prefixoHora()
 struct Desfecho {
     QString resultado; // empty: none
     bool confirmada = false;
-    bool terminaLinha = true;
+    bool terminaLinha = true; // its last byte ends a line
 };
 
 // Read from the last line back: a run's outcome is among its journal's last lines, and a
@@ -125,43 +117,37 @@ std::optional<Desfecho> desfecho(const QString &caminho)
     return d;
 }
 
-std::optional<Leitura> le(const QString &caminho)
+// Where a run stopped, read through its whole journal.
+std::optional<Execucao_Interrompida> le(const QString &caminho)
 {
-    const auto lidos = bytesDe(caminho);
-    if (!lidos)
+    const auto bytes = bytesDe(caminho);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray &bytes = *lidos;
     const QRegularExpression &hora = prefixoHora();
     static const QRegularExpression fase(QStringLiteral("^início da fase (.*) \\(máximo \\d+\\)$"));
-    Leitura leitura;
-    leitura.execucao.diario = caminho;
-    leitura.terminaLinha = bytes.isEmpty() || bytes.endsWith('\n');
-    const QStringList linhas = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    Execucao_Interrompida e;
+    e.diario = caminho;
+    const QStringList linhas = QString::fromUtf8(*bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (const QString &linha : linhas) {
         const QRegularExpressionMatch m = hora.match(linha);
         if (!m.hasMatch()) {
             if (linha.startsWith(QStringLiteral("Início: ")))
-                leitura.execucao.inicio = linha.mid(8);
+                e.inicio = linha.mid(8);
             continue;
         }
         const QStringView evento = QStringView(linha).mid(m.capturedLength());
-        Execucao_Interrompida &e = leitura.execucao;
         if (m.hasCaptured(1)) {
             e.fase = textoOriginal(m.capturedView(1));
             e.passo = m.capturedView(2).toInt();
         }
         if (evento.startsWith(QLatin1String("comando: ")))
             e.comando = textoOriginal(evento.mid(9));
-        else if (evento.startsWith(Resultado))
-            leitura.resultado = evento.toString();
-        else if (evento.startsWith(Confirmacao))
-            leitura.confirmada = true;
         else if (const auto f = fase.match(evento); f.hasMatch()) {
             e.fase = textoOriginal(f.capturedView(1));
             e.passo = 0;
         }
     }
-    return leitura;
+    return e;
 }
 
 void acrescenta(const QString &caminho, const QString &evento, bool terminaLinha)
@@ -196,16 +182,13 @@ std::optional<Execucao_Interrompida> Execucao_Interrompida_Pendente()
     const auto fim = desfecho(caminho);
     if (!fim || fim->resultado != Marca_Interrompida || fim->confirmada)
         return std::nullopt;
-    const auto leitura = le(caminho);
-    if (!leitura || leitura->resultado != Marca_Interrompida || leitura->confirmada)
-        return std::nullopt;
-    return leitura->execucao;
+    return le(caminho);
 }
 
 void Confirma_Execucao_Interrompida(const Execucao_Interrompida &execucao, const QString &usuario)
 {
-    const auto leitura = le(execucao.diario);
-    acrescenta(execucao.diario, Confirmacao + usuario, !leitura || leitura->terminaLinha);
+    const auto fim = desfecho(execucao.diario);
+    acrescenta(execucao.diario, Confirmacao + usuario, !fim || fim->terminaLinha);
 }
 
 QString Texto_Execucao_Interrompida(const Execucao_Interrompida &e)
