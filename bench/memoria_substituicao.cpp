@@ -53,9 +53,10 @@ int main(int argc, char **argv)
              QStringLiteral("abc"), QStringLiteral("xyz"), QStringLiteral("COD = 0")});
     Atualizador motor(release, modulo);
     const long antes = picoKb();
-    motor.Executa(QString());
+    // A run that could not start (no journal) ran nothing: its memory tells nothing.
+    const bool executou = motor.Executa(QString()) && !motor.Erro;
     const long depois = picoKb();
     std::printf("%ld linhas: %s, pico %ld KB antes da fase e %ld KB depois (+%ld KB)\n", linhas,
-                motor.Erro ? "falhou" : "sem erro", antes, depois, depois - antes);
-    return motor.Erro ? 1 : 0;
+                executou ? "sem erro" : "falhou", antes, depois, depois - antes);
+    return executou ? 0 : 1;
 }

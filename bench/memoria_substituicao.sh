@@ -23,7 +23,8 @@ encerra() {
 trap encerra EXIT
 standin_inicia "$TRABALHO/standin" "$(porta_livre)" postgres
 standin_compat postgres
-mkdir -p "$TRABALHO/raiz"
+# The data folder, where the run writes its journal: without one nothing runs.
+mkdir -p "$TRABALHO/raiz/Quelvani/Dados"
 export MANUTENCAO_FIXTURE=$RAIZ_PROJETO/fixtures/suite.sql
 export MANUTENCAO_COMPAT=$RAIZ_PROJETO/fixtures/oracle_compat.sql
 export QUELVANI_RAIZ=$TRABALHO/raiz QT_QPA_PLATFORM=offscreen

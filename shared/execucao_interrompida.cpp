@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <string_view>
+
 namespace {
 
 const QString Resultado = QStringLiteral("resultado: ");
@@ -43,54 +45,109 @@ QString textoOriginal(QStringView linha)
     return texto;
 }
 
-// What a journal says of its run.
-struct Leitura {
-    Execucao_Interrompida execucao;
-    QString resultado; // the last outcome line (empty: none)
-    bool confirmada = false;
-    bool terminaLinha = true; // its last byte ends a line
-};
-
-std::optional<Leitura> le(const QString &caminho)
+// A journal's bytes, without the zeros after the last line of a killed run's.
+std::optional<QByteArray> bytesDe(const QString &caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = arquivo.readAll();
-    while (bytes.endsWith('\0'))
-        bytes.chop(1);
+    qsizetype fim = bytes.size();
+    while (fim > 0 && bytes.at(fim - 1) == '\0')
+        --fim;
+    bytes.truncate(fim);
+    return bytes;
+}
+
+// The time (and the phase and pass) before a line's event.
+const QRegularExpression &prefixoHora()
+{
     static const QRegularExpression hora(
         QStringLiteral("^(?:\\d{4}-\\d\\d-\\d\\d )?\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (?:\\[(.*), passo (\\d+)\\] )?"));
+    return hora;
+}
+
+// What a journal's end says: its last outcome line, and whether a confirmation follows it.
+struct Desfecho {
+    QString resultado; // empty: none
+    bool confirmada = false;
+    bool terminaLinha = true; // its last byte ends a line
+};
+
+// Read from the last line back: a run's outcome is among its journal's last lines, and a
+// journal holds a line per statement sent, tens of thousands in a long run, which every
+// start and every Executar would otherwise read through. Only a line holding an outcome's
+// or a confirmation's words is decoded; a journal without an outcome is gone through once,
+// when the next start marks it.
+std::optional<Desfecho> desfecho(const QString &caminho)
+{
+    const auto bytes = bytesDe(caminho);
+    if (!bytes)
+        return std::nullopt;
+    static const QByteArray palavrasResultado = Resultado.toUtf8();
+    static const QByteArray palavrasConfirmacao = Confirmacao.toUtf8();
+    const auto tem = [](std::string_view linha, const QByteArray &palavras) {
+        return linha.find(std::string_view(palavras.constData(), std::size_t(palavras.size()))) != linha.npos;
+    };
+    Desfecho d;
+    d.terminaLinha = bytes->isEmpty() || bytes->endsWith('\n');
+    const std::string_view texto(bytes->constData(), std::size_t(bytes->size()));
+    std::size_t fim = texto.size();
+    while (fim > 0) {
+        const std::size_t quebra = texto.rfind('\n', fim - 1);
+        const std::size_t inicio = quebra == std::string_view::npos ? 0 : quebra + 1;
+        std::string_view linha = texto.substr(inicio, fim - inicio);
+        fim = quebra == std::string_view::npos ? 0 : quebra;
+        if (linha.ends_with('\r'))
+            linha.remove_suffix(1);
+        if (!tem(linha, palavrasResultado) && !tem(linha, palavrasConfirmacao))
+            continue;
+        const QString decodificada = QString::fromUtf8(linha.data(), qsizetype(linha.size()));
+        const QRegularExpressionMatch m = prefixoHora().match(decodificada);
+        if (!m.hasMatch())
+            continue;
+        const QStringView evento = QStringView(decodificada).mid(m.capturedLength());
+        if (evento.startsWith(Resultado)) {
+            d.resultado = evento.toString();
+            break;
+        }
+        if (evento.startsWith(Confirmacao))
+            d.confirmada = true;
+    }
+    return d;
+}
+
+// Where a run stopped, read through its whole journal.
+std::optional<Execucao_Interrompida> le(const QString &caminho)
+{
+    const auto bytes = bytesDe(caminho);
+    if (!bytes)
+        return std::nullopt;
+    const QRegularExpression &hora = prefixoHora();
     static const QRegularExpression fase(QStringLiteral("^início da fase (.*) \\(máximo \\d+\\)$"));
-    Leitura leitura;
-    leitura.execucao.diario = caminho;
-    leitura.terminaLinha = bytes.isEmpty() || bytes.endsWith('\n');
-    const QStringList linhas = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    Execucao_Interrompida e;
+    e.diario = caminho;
+    const QStringList linhas = QString::fromUtf8(*bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (const QString &linha : linhas) {
         const QRegularExpressionMatch m = hora.match(linha);
         if (!m.hasMatch()) {
             if (linha.startsWith(QStringLiteral("Início: ")))
-                leitura.execucao.inicio = linha.mid(8);
+                e.inicio = linha.mid(8);
             continue;
         }
         const QStringView evento = QStringView(linha).mid(m.capturedLength());
-        Execucao_Interrompida &e = leitura.execucao;
         if (m.hasCaptured(1)) {
             e.fase = textoOriginal(m.capturedView(1));
             e.passo = m.capturedView(2).toInt();
         }
         if (evento.startsWith(QLatin1String("comando: ")))
             e.comando = textoOriginal(evento.mid(9));
-        else if (evento.startsWith(Resultado))
-            leitura.resultado = evento.toString();
-        else if (evento.startsWith(Confirmacao))
-            leitura.confirmada = true;
         else if (const auto f = fase.match(evento); f.hasMatch()) {
             e.fase = textoOriginal(f.capturedView(1));
             e.passo = 0;
         }
     }
-    return leitura;
+    return e;
 }
 
 void acrescenta(const QString &caminho, const QString &evento, bool terminaLinha)
@@ -111,9 +168,9 @@ void Marca_Execucao_Interrompida()
     const QString caminho = diarioMaisRecente();
     if (caminho.isEmpty())
         return;
-    const auto leitura = le(caminho);
-    if (leitura && leitura->resultado.isEmpty())
-        acrescenta(caminho, Marca_Interrompida, leitura->terminaLinha);
+    const auto fim = desfecho(caminho);
+    if (fim && fim->resultado.isEmpty())
+        acrescenta(caminho, Marca_Interrompida, fim->terminaLinha);
 }
 
 std::optional<Execucao_Interrompida> Execucao_Interrompida_Pendente()
@@ -121,16 +178,17 @@ std::optional<Execucao_Interrompida> Execucao_Interrompida_Pendente()
     const QString caminho = diarioMaisRecente();
     if (caminho.isEmpty())
         return std::nullopt;
-    const auto leitura = le(caminho);
-    if (!leitura || leitura->resultado != Marca_Interrompida || leitura->confirmada)
+    // Only an interrupted run is read whole, for where it stopped.
+    const auto fim = desfecho(caminho);
+    if (!fim || fim->resultado != Marca_Interrompida || fim->confirmada)
         return std::nullopt;
-    return leitura->execucao;
+    return le(caminho);
 }
 
 void Confirma_Execucao_Interrompida(const Execucao_Interrompida &execucao, const QString &usuario)
 {
-    const auto leitura = le(execucao.diario);
-    acrescenta(execucao.diario, Confirmacao + usuario, !leitura || leitura->terminaLinha);
+    const auto fim = desfecho(execucao.diario);
+    acrescenta(execucao.diario, Confirmacao + usuario, !fim || fim->terminaLinha);
 }
 
 QString Texto_Execucao_Interrompida(const Execucao_Interrompida &e)

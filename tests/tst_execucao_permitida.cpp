@@ -210,6 +210,52 @@ private Q_SLOTS:
         QVERIFY(!Execucao_Interrompida_Pendente());
     }
 
+    // A journal is read from its end for its outcome: lines that only quote an outcome's
+    // words are not one, and a line cut short by the kill stays as it was.
+    void desfechoDoDiario_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QByteArray>("depois");
+        QTest::addColumn<bool>("marcada");
+        QTest::addColumn<QString>("ultimo"); // the last statement the dialog names
+        const QString simples = QStringLiteral("update PES set OBS = null");
+        QTest::newRow("comando que cita um resultado")
+            << QStringLiteral("update PES set OBS = 'resultado: sucesso' where OBS = 'interrupção confirmada por x'")
+            << QByteArray() << true
+            << QStringLiteral("update PES set OBS = 'resultado: sucesso' where OBS = 'interrupção confirmada por x'");
+        QTest::newRow("linha cortada") << simples << QByteArray("09:05:09.001 comando: upd") << true
+                                       << QStringLiteral("upd");
+        QTest::newRow("resultado antes de outros eventos")
+            << simples << QByteArray("09:05:09.001 resultado: falha\r\n09:05:09.002 fim\r\n") << false << QString();
+        QTest::newRow("resultado sem fase nem hora não conta")
+            << simples << QByteArray("resultado: sucesso\r\n") << true << simples;
+    }
+
+    void desfechoDoDiario()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QByteArray, depois);
+        QFETCH(bool, marcada);
+        QFETCH(QString, ultimo);
+        const QString caminho = diarioInterrompido(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)),
+                                                   QStringLiteral("04 - ALTERA CAMPO"), comando);
+        {
+            QFile arquivo(caminho);
+            QVERIFY(arquivo.open(QIODevice::Append));
+            arquivo.write(depois);
+        }
+        const QString antes = conteudo(caminho);
+        Marca_Execucao_Interrompida();
+        const QString marca =
+            QStringLiteral("resultado: interrompida (a execução terminou sem registrar seu resultado)");
+        QVERIFY(conteudo(caminho).startsWith(antes));
+        QCOMPARE(eventos(caminho).last() == marca, marcada);
+        const auto pendente = Execucao_Interrompida_Pendente();
+        QCOMPARE(bool(pendente), marcada);
+        if (pendente)
+            QCOMPARE(pendente->comando, ultimo);
+    }
+
     // Only the newest run counts, and only one without an outcome.
     void soODiarioMaisRecente()
     {
