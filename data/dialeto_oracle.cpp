@@ -22,6 +22,11 @@ QStringList Preparacao_Sessao(const QString &modulo)
         // A DDL behind another session's lock waits up to a minute, then fails; DML waits as
         // long as the lock is held (Oracle Database Reference, "DDL_LOCK_TIMEOUT").
         QStringLiteral("alter session set DDL_LOCK_TIMEOUT = 60"),
+        // Dates and numbers written as text, and texts read as dates or numbers, in the same
+        // form on every server, whatever the client's NLS_LANG or the server's territory would
+        // give (Oracle Database Reference, "NLS_DATE_FORMAT", "NLS_NUMERIC_CHARACTERS"): the
+        // releases write dates as '31/12/30' and decimals with a point.
+        QStringLiteral("alter session set NLS_DATE_FORMAT = 'DD/MM/RR' NLS_NUMERIC_CHARACTERS = '.,'"),
         // V$SESSION.MODULE (Oracle Database PL/SQL Packages and Types Reference,
         // "DBMS_APPLICATION_INFO"), in a CALL both servers take as written.
         QStringLiteral("call DBMS_APPLICATION_INFO.SET_MODULE('%1', null)").arg(modulo),
@@ -44,15 +49,21 @@ QStringList Preparacao_Sessao_PostgreSQL()
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
             + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
             // Types, sizes and precisions under Oracle's names for the types the tool creates.
+            // INTEGER is NUMBER(*,0), and a precision of * (38, the largest) is shown as none
+            // (Oracle Database SQL Language Reference, "NUMBER Data Type"; Oracle Database
+            // Reference, "ALL_TAB_COLUMNS").
             + QStringLiteral(" case a.atttypid when 1043 then 'VARCHAR2' when 1042 then 'CHAR'"
-                             " when 1700 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
+                             " when 1700 then 'NUMBER' when 21 then 'NUMBER' when 23 then 'NUMBER'"
+                             " when 20 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
                              " else upper(pg_catalog.format_type(a.atttypid, null)) end as data_type,"
                              " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4"
                              " when a.atttypid in (1114, 1082) then 7 else 22 end as data_length,"
                              " case when a.atttypid = 1700 and a.atttypmod > 4"
+                             " and ((a.atttypmod - 4) >> 16) & 65535 < 38"
                              " then ((a.atttypmod - 4) >> 16) & 65535 end as data_precision,"
                              " case when a.atttypid = 1700 and a.atttypmod > 4"
-                             " then (a.atttypmod - 4) & 65535 end as data_scale,"
+                             " then (a.atttypmod - 4) & 65535 when a.atttypid in (21, 23, 20) then 0"
+                             " end as data_scale,"
                              " a.attnum as column_id,"
                              " case when a.attnotnull then 'N' else 'Y' end as nullable"
                              " from pg_catalog.pg_attribute a"
@@ -237,10 +248,12 @@ private:
     qsizetype fimExpressao(qsizetype k) const;
 
     void tipos();
+    void vazios();
     void opcoesSequencia();
     bool likes();
     QString excluiTabela() const;
     QString renomeia() const;
+    QString excluiCampo(qsizetype k) const;
     QString modifica(qsizetype k) const;
     qsizetype modificaColuna(qsizetype k, const QString &tabela, QStringList &chamadas) const;
 
@@ -395,7 +408,38 @@ void Instrucao::tipos()
             }
         } else if (palavra(k, "date")) {
             troca(k, QStringLiteral("timestamp(0)"));
+        } else if (palavra(k, "integer") || palavra(k, "int") || palavra(k, "smallint")) {
+            // NUMBER(38) under another name, far wider than PostgreSQL's integers (Oracle
+            // Database SQL Language Reference, "ANSI, DB2, and SQL/DS Data Types").
+            troca(k, QStringLiteral("numeric(38)"));
         }
+    }
+}
+
+// An empty text is null to Oracle (Oracle Database SQL Language Reference, "Nulls"): a
+// comparison with '' is never true, and an update that sets a column to '' sets it to null,
+// which a column that may not be null refuses with ORA-01407. Elsewhere (a concatenation, a
+// call's argument, a value inserted) the stand-in keeps the empty text.
+void Instrucao::vazios()
+{
+    const bool atualiza = palavra(0, "update");
+    const qsizetype tabela = atualiza ? fimNome(1) : -1;
+    bool emSet = false;
+    for (qsizetype k = 0; k < fim(); ++k) {
+        if (atualiza && palavra(k, "set"))
+            emSet = k == tabela;
+        else if (palavra(k, "where"))
+            emSet = false;
+        if (!tipo(k, Tipo::Literal) || texto(k) != u"''" || simbolo(k + 1, "||") || simbolo(k - 1, "||"))
+            continue;
+        const bool atribuicao = emSet && simbolo(k - 1, "=") && tipo(k - 2, Tipo::Palavra) &&
+                                (palavra(k - 3, "set") || simbolo(k - 3, ","));
+        if (atribuicao)
+            troca(k, QStringLiteral("oracle_nulo(%1, %2, %3)")
+                         .arg(QuotedStr(trecho(1, tabela)), QuotedStr(texto(k - 2).toString()),
+                              texto(k - 2).toString()));
+        else if (simbolo(k - 1, "=") || simbolo(k - 1, "<") || simbolo(k - 1, ">"))
+            troca(k, QStringLiteral("null"));
     }
 }
 
@@ -462,6 +506,15 @@ QString Instrucao::renomeia() const
         return sql_;
     return QStringLiteral("alter table %1 rename to %2")
         .arg(trecho(1, nome), trecho(nome + 1, novo));
+}
+
+// alter table T drop column C, with Oracle's refusals, in a function of the stand-in.
+QString Instrucao::excluiCampo(qsizetype k) const
+{
+    if (!(tipo(k, Tipo::Palavra) || tipo(k, Tipo::Nome)) || k + 1 != fim())
+        return sql_;
+    return QStringLiteral("select oracle_drop_column(%1, %2)")
+        .arg(QuotedStr(trecho(2, k - 2)), QuotedStr(texto(k).toString()));
 }
 
 // Oracle's rules for changing a column live in a function of the stand-in, called once per
@@ -532,7 +585,10 @@ QString Instrucao::Reescrita()
         const qsizetype k = fimNome(2);
         if (palavra(k, "modify"))
             return modifica(k + 1);
+        if (palavra(k, "drop") && palavra(k + 1, "column"))
+            return excluiCampo(k + 2);
     }
+    vazios();
     if (definicao && palavra(1, "sequence"))
         opcoesSequencia();
     if (!likes())
@@ -541,9 +597,9 @@ QString Instrucao::Reescrita()
 }
 
 // Whether a statement may need a rewrite at all: only definitions, drops and renames are
-// rewritten as a whole, and only a LIKE gets an escape clause. Most statements of a run are
-// plain inserts, updates and selects, and leave here untouched without being cut up; one
-// opening with a comment is looked at whole.
+// rewritten as a whole, only a LIKE gets an escape clause and only an empty text may become
+// a null. Most statements of a run are plain inserts, updates and selects, and leave here
+// untouched without being cut up; one opening with a comment is looked at whole.
 bool podeMudar(const QString &sql)
 {
     qsizetype i = 0;
@@ -552,6 +608,9 @@ bool podeMudar(const QString &sql)
     if (i < sql.size() && (sql.at(i) == u'-' || sql.at(i) == u'/'))
         return true;
     const QStringView texto(sql);
+    // An empty text (or a quote doubled inside one).
+    if (texto.indexOf(u"''", i) >= 0)
+        return true;
     const QStringView inicio = texto.mid(i, 6);
     // Only a statement opening with one of these letters is looked at word by word.
     if (!inicio.isEmpty() && QStringView(u"acdr").contains(QChar(inicio.front().unicode() | 0x20)))
@@ -582,6 +641,21 @@ QString Reescreve_Para_PostgreSQL(const QString &sql)
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = esperaDdl.match(sql); m.hasMatch())
         return QStringLiteral("set oracle.ddl_lock_timeout = ") + m.captured(1);
+    // The session's formats, which the stand-in's conversions read.
+    static const QRegularExpression nls(
+        QStringLiteral("^\\s*alter\\s+session\\s+set((?:\\s+nls_(?:date_format|numeric_characters)\\s*=\\s*'[^']*')+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = nls.match(sql); m.hasMatch()) {
+        static const QRegularExpression parametro(QStringLiteral("(nls_\\w+)\\s*=\\s*('[^']*')"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QStringList argumentos;
+        for (auto i = parametro.globalMatch(m.captured(1)); i.hasNext();) {
+            const QRegularExpressionMatch p = i.next();
+            argumentos << p.captured(1).toLower() + QStringLiteral(" => ") + p.captured(2);
+        }
+        return QStringLiteral("select oracle_alter_session(") + argumentos.join(QStringLiteral(", "))
+               + QLatin1Char(')');
+    }
     return Instrucao(sql).Reescrita();
 }
 

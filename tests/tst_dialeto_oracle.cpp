@@ -145,6 +145,67 @@ private Q_SLOTS:
             << "create table TST (A numeric(38,0), B numeric, C numeric (38 , 2))"
             << "tst (a numeric(38,0), b numeric, c numeric(38,2))";
 
+        QTest::newRow("integer is NUMBER(38)")
+            << QStringList() << "create table TST (A INTEGER, B smallint, C int)"
+            << "create table TST (A numeric(38), B numeric(38), C numeric(38))"
+            << "tst (a numeric(38,0), b numeric(38,0), c numeric(38,0))";
+
+        // Names of at most 30 bytes, a key's name included.
+        const QString nome30 = QStringLiteral("TABELA_DE_NOME_COM_30_LETRAS_X");
+        QTest::newRow("name of 30 characters")
+            << QStringList() << QStringLiteral("create table %1 (A NUMBER)").arg(nome30)
+            << QStringLiteral("create table %1 (A numeric)").arg(nome30)
+            << QStringLiteral("%1 (a numeric)").arg(nome30.toLower());
+        QTest::newRow("table name of 31 characters: refused")
+            << QStringList() << QStringLiteral("create table %1Y (A NUMBER)").arg(nome30)
+            << QStringLiteral("create table %1Y (A numeric)").arg(nome30) << "recusada: ORA-00972";
+        QTest::newRow("column name of 31 characters: refused")
+            << tabela << QStringLiteral("alter table TST add %1Y NUMBER").arg(nome30)
+            << QStringLiteral("alter table TST add %1Y numeric").arg(nome30) << "recusada: ORA-00972";
+        QTest::newRow("key T_PK of a table of 28 characters: refused")
+            << QStringList{QStringLiteral("create table TABELA_DE_NOME_COM_28_LETRAS (A NUMBER)")}
+            << "alter table TABELA_DE_NOME_COM_28_LETRAS add constraint TABELA_DE_NOME_COM_28_LETRAS_PK  primary key (A)"
+            << "alter table TABELA_DE_NOME_COM_28_LETRAS add constraint TABELA_DE_NOME_COM_28_LETRAS_PK  primary key (A)"
+            << "recusada: ORA-00972";
+        QTest::newRow("renamed to 31 characters: refused")
+            << tabela << QStringLiteral("rename TST to %1Y").arg(nome30)
+            << QStringLiteral("alter table TST rename to %1Y").arg(nome30) << "recusada: ORA-00972";
+
+        // Dropping columns.
+        QTest::newRow("drop a column")
+            << QStringList{QStringLiteral("create table TST (A NUMBER, B NUMBER)")} << "alter table TST drop column B"
+            << "select oracle_drop_column('TST', 'B')" << "tst (a numeric)";
+        QTest::newRow("drop the column of a one-column key")
+            << QStringList{QStringLiteral("create table TST (A NUMBER primary key, B NUMBER)")}
+            << "alter table TST drop column A" << "select oracle_drop_column('TST', 'A')" << "tst (b numeric)";
+        QTest::newRow("drop a column of a two-column key: refused")
+            << QStringList{QStringLiteral("create table TST (A NUMBER, B NUMBER, C NUMBER, constraint TST_PK primary key (A, B))")}
+            << "alter table TST drop column A" << "select oracle_drop_column('TST', 'A')" << "recusada: ORA-12991";
+        QTest::newRow("drop the last column: refused")
+            << tabela << "alter table TST drop column A" << "select oracle_drop_column('TST', 'A')"
+            << "recusada: ORA-12983";
+        QTest::newRow("drop a missing column: refused")
+            << tabela << "alter table TST drop column B" << "select oracle_drop_column('TST', 'B')"
+            << "recusada: ORA-00904: \"B\": invalid identifier";
+
+        // An empty text is null.
+        const QStringList comVazio = {nomes.first(), nomes.last(), QStringLiteral("insert into TST values (6, '')")};
+        QTest::newRow("= '' is never true")
+            << comVazio << "select NOM from TST where NOM = '' or N = 1 order by N"
+            << "select NOM from TST where NOM = null or N = 1 order by N" << "xyz";
+        QTest::newRow("<> '' is never true")
+            << comVazio << "select NOM from TST where NOM <> '' order by N"
+            << "select NOM from TST where NOM <> null order by N" << "";
+        QTest::newRow("'' joined to a text stays a text")
+            << comVazio << "select NOM from TST where NOM = '' || 'xyz' order by N"
+            << "select NOM from TST where NOM = '' || 'xyz' order by N" << "xyz";
+        QTest::newRow("update to '' of a column that may not be null: refused")
+            << QStringList{QStringLiteral("create table TST (A NUMBER, B VARCHAR2 (5) not null)"),
+                           QStringLiteral("insert into TST values (1, 'x')")}
+            << "update TST set B = '' where A = 1"
+            << "update TST set B = oracle_nulo('TST', 'B', B) where A = 1"
+            << "recusada: ORA-01407: cannot update (\"TARNELO\".\"TST\".\"B\") to NULL";
+
         // Sequences.
         QTest::newRow("sequence as phase 06 sends it")
             << QStringList() << " create sequence SEQ_ORDEM increment by 1 start with 57 nocache order "
@@ -428,6 +489,113 @@ private Q_SLOTS:
                  !esperado.isEmpty());
         if (!esperado.isEmpty())
             QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select C from TST")), esperado);
+    }
+
+    // A value copied into a column of another type, as phase 04 copies a column back
+    // (update ... set C = OLD_CAMPO) and phase 08 copies rows back (insert ... select), in
+    // the formats of the tool's session or of another the session set.
+    void conversoesDaSessao_data()
+    {
+        QTest::addColumn<QString>("formatos"); // an alter session, or empty: the tool's own
+        QTest::addColumn<QString>("antigo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("esperado"); // "ORA-…": refused with that error
+        const auto linha = [](const char *nome, const char *formatos, const char *antigo, const char *valor,
+                              const char *novo, const char *esperado) {
+            QTest::newRow(nome) << QString::fromUtf8(formatos) << QString::fromUtf8(antigo)
+                                << QString::fromUtf8(valor) << QString::fromUtf8(novo) << QString::fromUtf8(esperado);
+        };
+        linha("number, trailing zeros dropped", "", "NUMBER (10,2)", "12.30", "VARCHAR2 (10)", "12.3");
+        linha("number, no zero before the point", "", "NUMBER (10,2)", "0.50", "VARCHAR2 (10)", ".5");
+        linha("negative number below one", "", "NUMBER (10,2)", "-0.5", "VARCHAR2 (10)", "-.5");
+        linha("whole number", "", "NUMBER (10,2)", "7", "VARCHAR2 (10)", "7");
+        linha("number that fits only in its shortest form", "", "NUMBER (10,3)", "1.5", "VARCHAR2 (3)", "1.5");
+        linha("date in the session's DD/MM/RR", "", "DATE", "'25/12/2026'", "VARCHAR2 (8)", "25/12/26");
+        linha("text to number", "", "VARCHAR2 (10)", "' 42.5 '", "NUMBER (5,1)", "42.5");
+        linha("NaN is not a number", "", "VARCHAR2 (10)", "'NaN'", "NUMBER (5)", "ORA-01722");
+        linha("Infinity is not a number", "", "VARCHAR2 (10)", "'Infinity'", "NUMBER (5)", "ORA-01722");
+        linha("no group separator", "", "VARCHAR2 (10)", "'1,5'", "NUMBER (5,1)", "ORA-01722");
+        linha("text to date, two-digit year", "", "VARCHAR2 (10)", "'01/01/01'", "DATE", "2001-01-01 00:00:00");
+        linha("text to date, RR last century", "", "VARCHAR2 (10)", "'31/12/75'", "DATE", "1975-12-31 00:00:00");
+        linha("text to date with a time the format lacks", "", "VARCHAR2 (20)", "'25/12/2026 10:11'", "DATE",
+              "ORA-01830");
+        linha("text to date, no such day", "", "VARCHAR2 (10)", "'31/02/26'", "DATE", "ORA-01847");
+        linha("decimal comma: number to text", "alter session set NLS_NUMERIC_CHARACTERS = ',.'",
+              "NUMBER (10,2)", "12.30", "VARCHAR2 (10)", "12,3");
+        linha("decimal comma: text to number", "alter session set NLS_NUMERIC_CHARACTERS = ',.'",
+              "VARCHAR2 (10)", "'12,5'", "NUMBER (5,1)", "12.5");
+        linha("decimal comma: a point is refused", "alter session set NLS_NUMERIC_CHARACTERS = ',.'",
+              "VARCHAR2 (10)", "'12.5'", "NUMBER (5,1)", "ORA-01722");
+        linha("DD-MON-RR: a date becomes text", "alter session set NLS_DATE_FORMAT = 'DD-MON-RR'", "DATE",
+              "'25/12/2026'", "VARCHAR2 (10)", "25-DEC-26");
+        linha("DD-MON-RR: a text of numbers is no date", "alter session set NLS_DATE_FORMAT = 'DD-MON-RR'",
+              "VARCHAR2 (10)", "'01/01/01'", "DATE", "ORA-01843");
+        linha("DD-MON-RR: a text in its form", "alter session set NLS_DATE_FORMAT = 'DD-MON-RR'",
+              "VARCHAR2 (10)", "'05-JAN-01'", "DATE", "2001-01-05 00:00:00");
+        linha("DD/MM/YYYY: a date becomes text", "alter session set NLS_DATE_FORMAT = 'DD/MM/YYYY'", "DATE",
+              "'25/12/2026'", "VARCHAR2 (10)", "25/12/2026");
+    }
+
+    void conversoesDaSessao()
+    {
+        QFETCH(QString, formatos);
+        QFETCH(QString, antigo);
+        QFETCH(QString, valor);
+        QFETCH(QString, novo);
+        QFETCH(QString, esperado);
+        BaseTeste &base = BaseTeste::Instancia();
+        QVERIFY(executa(*modulo, QStringLiteral("create table TST (C %1, OLD_CAMPO %2)").arg(novo, antigo)));
+        QVERIFY(executa(*modulo, QStringLiteral("create table TMP (C %1)").arg(antigo)));
+        QVERIFY(executa(*modulo, QStringLiteral("insert into TST (OLD_CAMPO) values (%1)").arg(valor)));
+        QVERIFY(executa(*modulo, QStringLiteral("insert into TMP (C) values (%1)").arg(valor)));
+        if (!formatos.isEmpty())
+            QVERIFY(executa(*modulo, formatos));
+        for (const QString &copia : {QStringLiteral("update TST set C = OLD_CAMPO"),
+                                     QStringLiteral("insert into TST (C) select C from TMP")}) {
+            Consulta &q = modulo->fdqry_Atualiza;
+            q.Limpa_SQL();
+            q.Adiciona_SQL(copia);
+            QString obtido;
+            try {
+                q.Executa();
+                // Every row copied into holds the same value.
+                obtido = base.Sql(QStringLiteral("select case when count(distinct C) = 1 then min(C) end from TST"));
+            } catch (const EBancoDados &e) {
+                obtido = e.Message();
+            }
+            if (esperado.startsWith(QLatin1String("ORA-")))
+                QVERIFY2(obtido.contains(esperado), qPrintable(copia + QStringLiteral(": ") + obtido));
+            else
+                QCOMPARE(obtido, esperado);
+        }
+    }
+
+    // A session's formats are what Oracle takes: two different characters, neither a digit
+    // nor a sign, and a date format of known elements.
+    void formatosRecusados_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("same character twice") << "alter session set NLS_NUMERIC_CHARACTERS = '..'" << "ORA-12705";
+        QTest::newRow("a digit") << "alter session set NLS_NUMERIC_CHARACTERS = '.1'" << "ORA-12705";
+        QTest::newRow("one character") << "alter session set NLS_NUMERIC_CHARACTERS = ','" << "ORA-12705";
+        QTest::newRow("unknown date element") << "alter session set NLS_DATE_FORMAT = 'DD/QQ/RR'" << "ORA-01821";
+    }
+
+    void formatosRecusados()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, erro);
+        Consulta &q = modulo->fdqry_Atualiza;
+        q.Limpa_SQL();
+        q.Adiciona_SQL(comando);
+        try {
+            q.Executa();
+            QFAIL("accepted");
+        } catch (const EBancoDados &e) {
+            QVERIFY2(e.Message().contains(erro), qPrintable(e.Message()));
+        }
     }
 
     void maiusculasELike_data()

@@ -228,7 +228,7 @@ private Q_SLOTS:
             esquema.Exclui_Campo(QStringLiteral("ROM"), QStringLiteral("NAO_HA"));
             QFAIL("dropping a missing column should fail");
         } catch (const EBancoDados &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("nao_ha")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("ORA-00904: \"NAO_HA\": invalid identifier")), qPrintable(e.Message()));
         }
     }
 };
