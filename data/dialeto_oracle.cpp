@@ -56,8 +56,18 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " when 1700 then 'NUMBER' when 21 then 'NUMBER' when 23 then 'NUMBER'"
                              " when 20 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
                              " else upper(pg_catalog.format_type(a.atttypid, null)) end as data_type,"
-                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4"
+                             // A text's length in bytes: its size when declared in bytes (it
+                             // carries the check of its length in bytes), four bytes a character
+                             // of AL32UTF8 when declared in characters, at most 4000 (Oracle
+                             // Database Reference, "ALL_TAB_COLUMNS": DATA_LENGTH, CHAR_LENGTH,
+                             // CHAR_USED).
+                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4"
+                             " then case when b.bytes then a.atttypmod - 4 else least(4 * (a.atttypmod - 4), 4000) end"
                              " when a.atttypid in (1114, 1082) then 7 else 22 end as data_length,"
+                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4 else 0"
+                             " end as char_length,"
+                             " case when a.atttypid in (1043, 1042) then case when b.bytes then 'B' else 'C' end"
+                             " end as char_used,"
                              " case when a.atttypid = 1700 and a.atttypmod > 4"
                              " and ((a.atttypmod - 4) >> 16) & 65535 < 38"
                              " then ((a.atttypmod - 4) >> 16) & 65535 end as data_precision,"
@@ -69,6 +79,9 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " from pg_catalog.pg_attribute a"
                              " join pg_catalog.pg_class c on c.oid = a.attrelid")
             + esquema
+            + QStringLiteral(" cross join lateral (select exists (select 1 from pg_catalog.pg_constraint k"
+                             " where k.conrelid = c.oid and k.contype = 'c' and a.attnum = any (k.conkey)"
+                             " and public.oracle_verificacao_bytes(k.oid)) as bytes) b")
             + QStringLiteral(" where c.relkind in ('r', 'p', 'v') and a.attnum > 0"
                              " and not a.attisdropped"),
         // Oracle lists not-null columns as check constraints of their own (outside a key).
@@ -79,7 +92,7 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " when 'f' then 'R' else 'C' end as constraint_type"
                              " from pg_catalog.pg_constraint k"
                              " join pg_catalog.pg_class c on c.oid = k.conrelid")
-            + esquema
+            + esquema + QStringLiteral(" and not public.oracle_verificacao_bytes(k.oid)")
             + QStringLiteral(" union all select 'SYS_C' || c.oid || '_' || a.attnum, ")
             + nomeOracle(QStringLiteral("c.relname"))
             + QStringLiteral(", 'C' from pg_catalog.pg_attribute a"
@@ -96,7 +109,7 @@ QStringList Preparacao_Sessao_PostgreSQL()
             + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
             + QStringLiteral(" u.ord as position from pg_catalog.pg_constraint k"
                              " join pg_catalog.pg_class c on c.oid = k.conrelid")
-            + esquema
+            + esquema + QStringLiteral(" and not public.oracle_verificacao_bytes(k.oid)")
             + QStringLiteral(" cross join lateral unnest(k.conkey) with ordinality as u(attnum, ord)"
                              " join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum = u.attnum"),
         QStringLiteral("create or replace temporary view user_indexes as select ")
@@ -247,7 +260,7 @@ private:
     qsizetype fimOperando(qsizetype k) const;
     qsizetype fimExpressao(qsizetype k) const;
 
-    void tipos();
+    void tipos(bool verificaBytes);
     void vazios();
     void opcoesSequencia();
     bool likes();
@@ -261,6 +274,7 @@ private:
     QList<Peca> pecas_;
     QList<qsizetype> codigo_;
     bool mudou_ = false;
+    QList<qsizetype> emBytes_; // text types sized in bytes
 };
 
 void Instrucao::troca(qsizetype k, const QString &novo)
@@ -386,17 +400,34 @@ qsizetype Instrucao::fimExpressao(qsizetype k) const
 }
 
 // Oracle's type names in PostgreSQL's. Oracle's DATE keeps the time of day, to the second;
-// a size in characters or bytes is the plain size (the stand-in counts characters either
-// way); NUMBER(*,s) has Oracle's largest precision.
-void Instrucao::tipos()
+// a size in characters is the plain size, one in bytes (Oracle's default) the plain size and
+// a check of the length in bytes; NUMBER(*,s) has Oracle's largest precision.
+void Instrucao::tipos(bool verificaBytes)
 {
     for (qsizetype k = 0; k < fim(); ++k) {
         if (palavra(k, "varchar2") || palavra(k, "char")) {
             if (palavra(k, "varchar2"))
                 troca(k, QStringLiteral("varchar"));
-            if (simbolo(k + 1, "(") && tipo(k + 2, Tipo::Numero) &&
-                (palavra(k + 3, "char") || palavra(k + 3, "byte")) && simbolo(k + 4, ")"))
+            if (!simbolo(k + 1, "(") || !tipo(k + 2, Tipo::Numero))
+                continue;
+            const bool unidade = (palavra(k + 3, "char") || palavra(k + 3, "byte")) && simbolo(k + 4, ")");
+            const qsizetype fecha = unidade ? k + 4 : simbolo(k + 3, ")") ? k + 3 : -1;
+            if (fecha < 0)
+                continue;
+            if (unidade)
                 apaga(k + 3);
+            if (unidade && palavra(k + 3, "char"))
+                continue;
+            // A size in bytes: the column, named before its type, gets a check of its length
+            // in bytes, which the stand-in's text types count in characters.
+            emBytes_.append(k);
+            if (verificaBytes && (tipo(k - 1, Tipo::Palavra) || tipo(k - 1, Tipo::Nome)) && !reservada(k - 1)) {
+                const QString coluna = texto(k - 1).toString();
+                const QString maximo = texto(k + 2).toString();
+                troca(fecha, QStringLiteral(") check (coalesce(octet_length(%1), 0) <= %2 or oracle_excede(tableoid, %3, "
+                                            "octet_length(%1), %2))")
+                                 .arg(coluna, maximo, QuotedStr(coluna)));
+            }
         } else if (palavra(k, "number")) {
             troca(k, QStringLiteral("numeric"));
             if (simbolo(k + 1, "(") && simbolo(k + 2, "*") && simbolo(k + 3, ")")) {
@@ -551,6 +582,8 @@ qsizetype Instrucao::modificaColuna(qsizetype k, const QString &tabela, QStringL
         if (k < 0)
             return -1;
         chamada += QStringLiteral(", ") + QuotedStr(trecho(inicio, k));
+        if (emBytes_.contains(inicio))
+            chamada += QStringLiteral(", bytes => true");
     }
     if (palavra(k, "default")) {
         const qsizetype inicio = ++k;
@@ -579,10 +612,10 @@ QString Instrucao::Reescrita()
     if (palavra(0, "rename"))
         return renomeia();
     const bool definicao = palavra(0, "create") || palavra(0, "alter");
+    const qsizetype k = palavra(0, "alter") && palavra(1, "table") ? fimNome(2) : -1;
     if (definicao)
-        tipos();
-    if (palavra(0, "alter") && palavra(1, "table")) {
-        const qsizetype k = fimNome(2);
+        tipos(!palavra(k, "modify"));
+    if (k >= 0) {
         if (palavra(k, "modify"))
             return modifica(k + 1);
         if (palavra(k, "drop") && palavra(k + 1, "column"))

@@ -94,11 +94,11 @@ private Q_SLOTS:
         // Literals, comments and quoted names are never rewritten.
         QTest::newRow("types outside literals only")
             << QStringList() << "create table TST (A NUMBER(5) default 0, B varchar2 (9) default 'DATE')"
-            << "create table TST (A numeric(5) default 0, B varchar (9) default 'DATE')"
+            << "create table TST (A numeric(5) default 0, B varchar (9) check (coalesce(octet_length(B), 0) <= 9 or oracle_excede(tableoid, 'B', octet_length(B), 9)) default 'DATE')"
             << "tst (a numeric(5,0) default 0, b character varying(9) default 'DATE'::character varying)";
         QTest::newRow("comment holding a quote")
             << QStringList() << "create table TST (A varchar2(5) -- it's the key\n, B date, C char(10) default 'number')"
-            << "create table TST (A varchar(5) -- it's the key\n, B timestamp(0), C char(10) default 'number')"
+            << "create table TST (A varchar(5) check (coalesce(octet_length(A), 0) <= 5 or oracle_excede(tableoid, 'A', octet_length(A), 5)) -- it's the key\n, B timestamp(0), C char(10) check (coalesce(octet_length(C), 0) <= 10 or oracle_excede(tableoid, 'C', octet_length(C), 10)) default 'number')"
             << "tst (a character varying(5), b timestamp(0) without time zone, c character(10) default "
                "'number'::bpchar)";
         QTest::newRow("block comment holding a quote and a type")
@@ -107,7 +107,7 @@ private Q_SLOTS:
             << "tst (a timestamp(0) without time zone)";
         QTest::newRow("doubled quotes inside a literal")
             << QStringList() << "create table TST (A varchar2(20) default 'it''s a date', B date)"
-            << "create table TST (A varchar(20) default 'it''s a date', B timestamp(0))"
+            << "create table TST (A varchar(20) check (coalesce(octet_length(A), 0) <= 20 or oracle_excede(tableoid, 'A', octet_length(A), 20)) default 'it''s a date', B timestamp(0))"
             << "tst (a character varying(20) default 'it''s a date'::character varying, b timestamp(0) without "
                "time zone)";
         QTest::newRow("quoted names")
@@ -128,7 +128,7 @@ private Q_SLOTS:
             << "recusada: syntax error";
         QTest::newRow("q-quoted literal: refused")
             << QStringList() << "create table TST (A varchar2(10) default q'[it's]')"
-            << "create table TST (A varchar(10) default q'[it's]')"
+            << "create table TST (A varchar(10) check (coalesce(octet_length(A), 0) <= 10 or oracle_excede(tableoid, 'A', octet_length(A), 10)) default q'[it's]')"
             << "recusada: syntax error";
         QTest::newRow("no type rewrite outside definitions")
             << tabela << "update TST set A = null where A = 1"
@@ -138,7 +138,8 @@ private Q_SLOTS:
         // Oracle's sizes.
         QTest::newRow("sizes in characters or bytes")
             << QStringList() << "create table TST (A VARCHAR2(40 CHAR), B varchar2 (10 byte), C CHAR(2 CHAR))"
-            << "create table TST (A varchar(40), B varchar (10), C CHAR(2))"
+            << "create table TST (A varchar(40), B varchar (10) check (coalesce(octet_length(B), 0) <= 10 or "
+               "oracle_excede(tableoid, 'B', octet_length(B), 10)), C CHAR(2))"
             << "tst (a character varying(40), b character varying(10), c character(2))";
         QTest::newRow("precision *")
             << QStringList() << "create table TST (A NUMBER(*,0), B number(*), C NUMBER (* , 2))"
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QTest::newRow("modify a type and a default holding type names")
             << QStringList{QStringLiteral("create table TST (C VARCHAR2 (5))")}
             << "alter table TST modify C VARCHAR2 (10) default 'number date'"
-            << "select oracle_modify('TST', 'C', 'varchar (10)', padrao => '''number date''')"
+            << "select oracle_modify('TST', 'C', 'varchar (10)', bytes => true, padrao => '''number date''')"
             << "tst (c character varying(10) default 'number date'::character varying)";
         QTest::newRow("modify not null")
             << tabela << "alter table TST modify A not null"
@@ -596,6 +597,91 @@ private Q_SLOTS:
         } catch (const EBancoDados &e) {
             QVERIFY2(e.Message().contains(erro), qPrintable(e.Message()));
         }
+    }
+
+    // A text column holds its size in bytes unless declared in characters, and the dictionary
+    // says which (the database's character set is AL32UTF8).
+    void tamanhosEmBytes_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("recusa"); // empty: stored
+        QTest::addColumn<QString>("dicionario"); // DATA_LENGTH CHAR_LENGTH CHAR_USED
+        const auto linha = [](const char *tipo, const char *valor, const char *recusa, const char *dicionario) {
+            QTest::newRow(tipo) << QString::fromUtf8(tipo) << QString::fromUtf8(valor) << QString::fromUtf8(recusa)
+                                << QString::fromUtf8(dicionario);
+        };
+        linha("VARCHAR2 (3)", "Não",
+              "ORA-12899: value too large for column \"TARNELO\".\"TST\".\"C\" (actual: 4, maximum: 3)", "3 3 B");
+        linha("VARCHAR2 (4)", "Não", "", "4 4 B");
+        linha("VARCHAR2 (3 BYTE)", "Sim", "", "3 3 B");
+        linha("VARCHAR2 (3 CHAR)", "Não", "", "12 3 C");
+        linha("VARCHAR2 (2000 CHAR)", "Não", "", "4000 2000 C");
+        linha("CHAR (3)", "Não",
+              "ORA-12899: value too large for column \"TARNELO\".\"TST\".\"C\" (actual: 4, maximum: 3)", "3 3 B");
+    }
+
+    void tamanhosEmBytes()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, valor);
+        QFETCH(QString, recusa);
+        QFETCH(QString, dicionario);
+        QVERIFY(executa(*modulo, QStringLiteral("create table TST (N NUMBER, C %1)").arg(tipo)));
+        QVERIFY(executa(*modulo, QStringLiteral("insert into TST (N) values (1)")));
+        // The same value inserted and set by an update.
+        for (const QString &sql : {QStringLiteral("insert into TST (N, C) values (2, '%1')").arg(valor),
+                                   QStringLiteral("update TST set C = '%1' where N = 1").arg(valor)}) {
+            Consulta &q = modulo->fdqry_Atualiza;
+            q.Limpa_SQL();
+            q.Adiciona_SQL(sql);
+            QString obtido;
+            try {
+                q.Executa();
+            } catch (const EBancoDados &e) {
+                obtido = e.Message();
+            }
+            QVERIFY2(recusa.isEmpty() ? obtido.isEmpty() : obtido.contains(recusa), qPrintable(sql + QStringLiteral(": ") + obtido));
+        }
+        Consulta &q = modulo->fdqry_Funcao;
+        Abre_Consulta(q, QStringLiteral("select DATA_LENGTH || ' ' || CHAR_LENGTH || ' ' || CHAR_USED as D"
+                                        " from USER_TAB_COLUMNS where TABLE_NAME = 'TST' and COLUMN_NAME = 'C'"));
+        QCOMPARE(q.FieldByName(QStringLiteral("D")).AsString(), dicionario);
+        // The length check is no constraint of Oracle's dictionary.
+        Abre_Consulta(q, QStringLiteral("select count(*) as N from USER_CONSTRAINTS where TABLE_NAME = 'TST'"));
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    }
+
+    // A column in bytes stays so when renamed, and a modify sets its unit anew.
+    void tamanhosEmBytesAoMudar()
+    {
+        const QString recusa = QStringLiteral("ORA-12899: value too large for column \"TARNELO\".\"TST\".\"%1\" "
+                                              "(actual: %2, maximum: %3)");
+        const auto grava = [this](const QString &sql) {
+            Consulta &q = modulo->fdqry_Atualiza;
+            q.Limpa_SQL();
+            q.Adiciona_SQL(sql);
+            try {
+                q.Executa();
+                return QString();
+            } catch (const EBancoDados &e) {
+                return e.Message();
+            }
+        };
+        QVERIFY(executa(*modulo, QStringLiteral("create table TST (C VARCHAR2 (3))")));
+        QVERIFY(executa(*modulo, QStringLiteral("alter table TST rename column C to D")));
+        QVERIFY2(grava(QStringLiteral("insert into TST values ('Não')")).contains(recusa.arg(QStringLiteral("D")).arg(4).arg(3)),
+                 "renamed");
+        QCOMPARE(grava(QStringLiteral("alter table TST modify D VARCHAR2 (3 CHAR)")), QString());
+        QCOMPARE(grava(QStringLiteral("insert into TST values ('Não')")), QString());
+        QVERIFY2(grava(QStringLiteral("alter table TST modify D VARCHAR2 (3)")).contains(QStringLiteral("ORA-01441")),
+                 "a value too long in bytes");
+        QCOMPARE(grava(QStringLiteral("alter table TST modify D VARCHAR2 (4)")), QString());
+        QVERIFY2(grava(QStringLiteral("insert into TST values ('Nãoo')")).contains(recusa.arg(QStringLiteral("D")).arg(5).arg(4)),
+                 "modified to bytes");
+        QCOMPARE(grava(QStringLiteral("alter table TST add E VARCHAR2 (2)")), QString());
+        QVERIFY2(grava(QStringLiteral("update TST set E = 'ão'")).contains(recusa.arg(QStringLiteral("E")).arg(3).arg(2)),
+                 "added in bytes");
     }
 
     void maiusculasELike_data()
