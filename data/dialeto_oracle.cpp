@@ -641,9 +641,12 @@ bool podeMudar(const QString &sql)
     if (i < sql.size() && (sql.at(i) == u'-' || sql.at(i) == u'/'))
         return true;
     const QStringView texto(sql);
-    // An empty text (or a quote doubled inside one).
-    if (texto.indexOf(u"''", i) >= 0)
-        return true;
+    const char16_t *c = texto.utf16();
+    // An empty text (or a quote doubled inside one): a quote found by the library's search,
+    // then the character after it.
+    for (qsizetype j = texto.indexOf(u'\'', i); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(u'\'', j + 2))
+        if (c[j + 1] == u'\'')
+            return true;
     const QStringView inicio = texto.mid(i, 6);
     // Only a statement opening with one of these letters is looked at word by word.
     if (!inicio.isEmpty() && QStringView(u"acdr").contains(QChar(inicio.front().unicode() | 0x20)))
@@ -654,7 +657,6 @@ bool podeMudar(const QString &sql)
     // other statements: the K's are found by the library's search, many characters at a
     // time, and only the letters around each are looked at (a case-insensitive search of
     // the word would fold every character through Unicode's tables).
-    const char16_t *c = texto.utf16();
     for (const QChar k : {QChar(u'k'), QChar(u'K')})
         for (qsizetype j = texto.indexOf(k, i + 2); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(k, j + 1))
             if ((c[j - 2] | 0x20) == u'l' && (c[j - 1] | 0x20) == u'i' && (c[j + 1] | 0x20) == u'e')
