@@ -10,19 +10,22 @@
 
 namespace {
 
-// Runs one statement as the tool does; false when the server refuses it.
-bool executa(Tdm &modulo, const QString &sql)
+// Runs one statement as the tool does: the server's refusal, empty when it went through.
+QString recusa(Tdm &modulo, const QString &sql)
 {
     Consulta &q = modulo.fdqry_Atualiza;
     q.Limpa_SQL();
     q.Adiciona_SQL(sql);
     try {
         q.Executa();
-        return true;
-    } catch (const EBancoDados &) {
-        return false;
+        return {};
+    } catch (const EBancoDados &e) {
+        return e.Message();
     }
 }
+
+// False when the server refuses the statement.
+bool executa(Tdm &modulo, const QString &sql) { return recusa(modulo, sql).isEmpty(); }
 
 QString tipoDaColuna(const QString &coluna)
 {
@@ -554,17 +557,10 @@ private Q_SLOTS:
             QVERIFY(executa(*modulo, formatos));
         for (const QString &copia : {QStringLiteral("update TST set C = OLD_CAMPO"),
                                      QStringLiteral("insert into TST (C) select C from TMP")}) {
-            Consulta &q = modulo->fdqry_Atualiza;
-            q.Limpa_SQL();
-            q.Adiciona_SQL(copia);
-            QString obtido;
-            try {
-                q.Executa();
-                // Every row copied into holds the same value.
+            QString obtido = recusa(*modulo, copia);
+            // Every row copied into holds the same value.
+            if (obtido.isEmpty())
                 obtido = base.Sql(QStringLiteral("select case when count(distinct C) = 1 then min(C) end from TST"));
-            } catch (const EBancoDados &e) {
-                obtido = e.Message();
-            }
             if (esperado.startsWith(QLatin1String("ORA-")))
                 QVERIFY2(obtido.contains(esperado), qPrintable(copia + QStringLiteral(": ") + obtido));
             else
@@ -588,15 +584,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, comando);
         QFETCH(QString, erro);
-        Consulta &q = modulo->fdqry_Atualiza;
-        q.Limpa_SQL();
-        q.Adiciona_SQL(comando);
-        try {
-            q.Executa();
-            QFAIL("accepted");
-        } catch (const EBancoDados &e) {
-            QVERIFY2(e.Message().contains(erro), qPrintable(e.Message()));
-        }
+        const QString obtido = recusa(*modulo, comando);
+        QVERIFY2(!obtido.isEmpty() && obtido.contains(erro), qPrintable(obtido));
     }
 
     // A text column holds its size in bytes unless declared in characters, and the dictionary
@@ -605,10 +594,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("valor");
-        QTest::addColumn<QString>("recusa"); // empty: stored
+        QTest::addColumn<QString>("erro"); // empty: stored
         QTest::addColumn<QString>("dicionario"); // DATA_LENGTH CHAR_LENGTH CHAR_USED
-        const auto linha = [](const char *tipo, const char *valor, const char *recusa, const char *dicionario) {
-            QTest::newRow(tipo) << QString::fromUtf8(tipo) << QString::fromUtf8(valor) << QString::fromUtf8(recusa)
+        const auto linha = [](const char *tipo, const char *valor, const char *erro, const char *dicionario) {
+            QTest::newRow(tipo) << QString::fromUtf8(tipo) << QString::fromUtf8(valor) << QString::fromUtf8(erro)
                                 << QString::fromUtf8(dicionario);
         };
         linha("VARCHAR2 (3)", "Não",
@@ -625,23 +614,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, tipo);
         QFETCH(QString, valor);
-        QFETCH(QString, recusa);
+        QFETCH(QString, erro);
         QFETCH(QString, dicionario);
         QVERIFY(executa(*modulo, QStringLiteral("create table TST (N NUMBER, C %1)").arg(tipo)));
         QVERIFY(executa(*modulo, QStringLiteral("insert into TST (N) values (1)")));
         // The same value inserted and set by an update.
         for (const QString &sql : {QStringLiteral("insert into TST (N, C) values (2, '%1')").arg(valor),
                                    QStringLiteral("update TST set C = '%1' where N = 1").arg(valor)}) {
-            Consulta &q = modulo->fdqry_Atualiza;
-            q.Limpa_SQL();
-            q.Adiciona_SQL(sql);
-            QString obtido;
-            try {
-                q.Executa();
-            } catch (const EBancoDados &e) {
-                obtido = e.Message();
-            }
-            QVERIFY2(recusa.isEmpty() ? obtido.isEmpty() : obtido.contains(recusa), qPrintable(sql + QStringLiteral(": ") + obtido));
+            const QString obtido = recusa(*modulo, sql);
+            QVERIFY2(erro.isEmpty() ? obtido.isEmpty() : obtido.contains(erro),
+                     qPrintable(sql + QStringLiteral(": ") + obtido));
         }
         Consulta &q = modulo->fdqry_Funcao;
         Abre_Consulta(q, QStringLiteral("select DATA_LENGTH || ' ' || CHAR_LENGTH || ' ' || CHAR_USED as D"
@@ -655,32 +637,21 @@ private Q_SLOTS:
     // A column in bytes stays so when renamed, and a modify sets its unit anew.
     void tamanhosEmBytesAoMudar()
     {
-        const QString recusa = QStringLiteral("ORA-12899: value too large for column \"TARNELO\".\"TST\".\"%1\" "
+        const QString excede = QStringLiteral("ORA-12899: value too large for column \"TARNELO\".\"TST\".\"%1\" "
                                               "(actual: %2, maximum: %3)");
-        const auto grava = [this](const QString &sql) {
-            Consulta &q = modulo->fdqry_Atualiza;
-            q.Limpa_SQL();
-            q.Adiciona_SQL(sql);
-            try {
-                q.Executa();
-                return QString();
-            } catch (const EBancoDados &e) {
-                return e.Message();
-            }
-        };
         QVERIFY(executa(*modulo, QStringLiteral("create table TST (C VARCHAR2 (3))")));
         QVERIFY(executa(*modulo, QStringLiteral("alter table TST rename column C to D")));
-        QVERIFY2(grava(QStringLiteral("insert into TST values ('Não')")).contains(recusa.arg(QStringLiteral("D")).arg(4).arg(3)),
+        QVERIFY2(recusa(*modulo, QStringLiteral("insert into TST values ('Não')")).contains(excede.arg(QStringLiteral("D")).arg(4).arg(3)),
                  "renamed");
-        QCOMPARE(grava(QStringLiteral("alter table TST modify D VARCHAR2 (3 CHAR)")), QString());
-        QCOMPARE(grava(QStringLiteral("insert into TST values ('Não')")), QString());
-        QVERIFY2(grava(QStringLiteral("alter table TST modify D VARCHAR2 (3)")).contains(QStringLiteral("ORA-01441")),
+        QCOMPARE(recusa(*modulo, QStringLiteral("alter table TST modify D VARCHAR2 (3 CHAR)")), QString());
+        QCOMPARE(recusa(*modulo, QStringLiteral("insert into TST values ('Não')")), QString());
+        QVERIFY2(recusa(*modulo, QStringLiteral("alter table TST modify D VARCHAR2 (3)")).contains(QStringLiteral("ORA-01441")),
                  "a value too long in bytes");
-        QCOMPARE(grava(QStringLiteral("alter table TST modify D VARCHAR2 (4)")), QString());
-        QVERIFY2(grava(QStringLiteral("insert into TST values ('Nãoo')")).contains(recusa.arg(QStringLiteral("D")).arg(5).arg(4)),
+        QCOMPARE(recusa(*modulo, QStringLiteral("alter table TST modify D VARCHAR2 (4)")), QString());
+        QVERIFY2(recusa(*modulo, QStringLiteral("insert into TST values ('Nãoo')")).contains(excede.arg(QStringLiteral("D")).arg(5).arg(4)),
                  "modified to bytes");
-        QCOMPARE(grava(QStringLiteral("alter table TST add E VARCHAR2 (2)")), QString());
-        QVERIFY2(grava(QStringLiteral("update TST set E = 'ão'")).contains(recusa.arg(QStringLiteral("E")).arg(3).arg(2)),
+        QCOMPARE(recusa(*modulo, QStringLiteral("alter table TST add E VARCHAR2 (2)")), QString());
+        QVERIFY2(recusa(*modulo, QStringLiteral("update TST set E = 'ão'")).contains(excede.arg(QStringLiteral("E")).arg(3).arg(2)),
                  "added in bytes");
     }
 
