@@ -22,6 +22,11 @@ QStringList Preparacao_Sessao(const QString &modulo)
         // A DDL behind another session's lock waits up to a minute, then fails; DML waits as
         // long as the lock is held (Oracle Database Reference, "DDL_LOCK_TIMEOUT").
         QStringLiteral("alter session set DDL_LOCK_TIMEOUT = 60"),
+        // Dates and numbers written as text, and texts read as dates or numbers, in the same
+        // form on every server, whatever the client's NLS_LANG or the server's territory would
+        // give (Oracle Database Reference, "NLS_DATE_FORMAT", "NLS_NUMERIC_CHARACTERS"): the
+        // releases write dates as '31/12/30' and decimals with a point.
+        QStringLiteral("alter session set NLS_DATE_FORMAT = 'DD/MM/RR' NLS_NUMERIC_CHARACTERS = '.,'"),
         // V$SESSION.MODULE (Oracle Database PL/SQL Packages and Types Reference,
         // "DBMS_APPLICATION_INFO"), in a CALL both servers take as written.
         QStringLiteral("call DBMS_APPLICATION_INFO.SET_MODULE('%1', null)").arg(modulo),
@@ -44,20 +49,39 @@ QStringList Preparacao_Sessao_PostgreSQL()
             + nomeOracle(QStringLiteral("c.relname")) + QStringLiteral(" as table_name, ")
             + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
             // Types, sizes and precisions under Oracle's names for the types the tool creates.
+            // INTEGER is NUMBER(*,0), and a precision of * (38, the largest) is shown as none
+            // (Oracle Database SQL Language Reference, "NUMBER Data Type"; Oracle Database
+            // Reference, "ALL_TAB_COLUMNS").
             + QStringLiteral(" case a.atttypid when 1043 then 'VARCHAR2' when 1042 then 'CHAR'"
-                             " when 1700 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
+                             " when 1700 then 'NUMBER' when 21 then 'NUMBER' when 23 then 'NUMBER'"
+                             " when 20 then 'NUMBER' when 1114 then 'DATE' when 1082 then 'DATE'"
                              " else upper(pg_catalog.format_type(a.atttypid, null)) end as data_type,"
-                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4"
+                             // A text's length in bytes: its size when declared in bytes (it
+                             // carries the check of its length in bytes), four bytes a character
+                             // of AL32UTF8 when declared in characters, at most 4000 (Oracle
+                             // Database Reference, "ALL_TAB_COLUMNS": DATA_LENGTH, CHAR_LENGTH,
+                             // CHAR_USED).
+                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4"
+                             " then case when b.bytes then a.atttypmod - 4 else least(4 * (a.atttypmod - 4), 4000) end"
                              " when a.atttypid in (1114, 1082) then 7 else 22 end as data_length,"
+                             " case when a.atttypid in (1043, 1042) and a.atttypmod > 4 then a.atttypmod - 4 else 0"
+                             " end as char_length,"
+                             " case when a.atttypid in (1043, 1042) then case when b.bytes then 'B' else 'C' end"
+                             " end as char_used,"
                              " case when a.atttypid = 1700 and a.atttypmod > 4"
+                             " and ((a.atttypmod - 4) >> 16) & 65535 < 38"
                              " then ((a.atttypmod - 4) >> 16) & 65535 end as data_precision,"
                              " case when a.atttypid = 1700 and a.atttypmod > 4"
-                             " then (a.atttypmod - 4) & 65535 end as data_scale,"
+                             " then (a.atttypmod - 4) & 65535 when a.atttypid in (21, 23, 20) then 0"
+                             " end as data_scale,"
                              " a.attnum as column_id,"
                              " case when a.attnotnull then 'N' else 'Y' end as nullable"
                              " from pg_catalog.pg_attribute a"
                              " join pg_catalog.pg_class c on c.oid = a.attrelid")
             + esquema
+            + QStringLiteral(" cross join lateral (select exists (select 1 from pg_catalog.pg_constraint k"
+                             " where k.conrelid = c.oid and k.contype = 'c' and a.attnum = any (k.conkey)"
+                             " and public.oracle_verificacao_bytes(k.oid)) as bytes) b")
             + QStringLiteral(" where c.relkind in ('r', 'p', 'v') and a.attnum > 0"
                              " and not a.attisdropped"),
         // Oracle lists not-null columns as check constraints of their own (outside a key). A
@@ -73,7 +97,7 @@ QStringList Preparacao_Sessao_PostgreSQL()
                              " and p.conindid = k.conindid and p.contype in ('p', 'u')) as r_constraint_name"
                              " from pg_catalog.pg_constraint k"
                              " join pg_catalog.pg_class c on c.oid = k.conrelid")
-            + esquema
+            + esquema + QStringLiteral(" and not public.oracle_verificacao_bytes(k.oid)")
             + QStringLiteral(" union all select 'SYS_C' || c.oid || '_' || a.attnum, ")
             + nomeOracle(QStringLiteral("c.relname"))
             + QStringLiteral(", 'C', null from pg_catalog.pg_attribute a"
@@ -90,7 +114,7 @@ QStringList Preparacao_Sessao_PostgreSQL()
             + nomeOracle(QStringLiteral("a.attname")) + QStringLiteral(" as column_name,")
             + QStringLiteral(" u.ord as position from pg_catalog.pg_constraint k"
                              " join pg_catalog.pg_class c on c.oid = k.conrelid")
-            + esquema
+            + esquema + QStringLiteral(" and not public.oracle_verificacao_bytes(k.oid)")
             + QStringLiteral(" cross join lateral unnest(k.conkey) with ordinality as u(attnum, ord)"
                              " join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum = u.attnum"),
         QStringLiteral("create or replace temporary view user_indexes as select ")
@@ -280,11 +304,13 @@ private:
     qsizetype fimOperando(qsizetype k) const;
     qsizetype fimExpressao(qsizetype k) const;
 
-    void tipos();
+    void tipos(bool verificaBytes);
+    void vazios();
     void opcoesSequencia();
     bool likes();
     QString excluiTabela() const;
     QString renomeia() const;
+    QString excluiCampo(qsizetype k) const;
     QString modifica(qsizetype k) const;
     qsizetype modificaColuna(qsizetype k, const QString &tabela, QStringList &chamadas) const;
 
@@ -292,6 +318,7 @@ private:
     QList<Peca> pecas_;
     QList<qsizetype> codigo_;
     bool mudou_ = false;
+    QList<qsizetype> emBytes_; // text types sized in bytes
 };
 
 void Instrucao::troca(qsizetype k, const QString &novo)
@@ -417,17 +444,34 @@ qsizetype Instrucao::fimExpressao(qsizetype k) const
 }
 
 // Oracle's type names in PostgreSQL's. Oracle's DATE keeps the time of day, to the second;
-// a size in characters or bytes is the plain size (the stand-in counts characters either
-// way); NUMBER(*,s) has Oracle's largest precision.
-void Instrucao::tipos()
+// a size in characters is the plain size, one in bytes (Oracle's default) the plain size and
+// a check of the length in bytes; NUMBER(*,s) has Oracle's largest precision.
+void Instrucao::tipos(bool verificaBytes)
 {
     for (qsizetype k = 0; k < fim(); ++k) {
         if (palavra(k, "varchar2") || palavra(k, "char")) {
             if (palavra(k, "varchar2"))
                 troca(k, QStringLiteral("varchar"));
-            if (simbolo(k + 1, "(") && tipo(k + 2, Tipo::Numero) &&
-                (palavra(k + 3, "char") || palavra(k + 3, "byte")) && simbolo(k + 4, ")"))
+            if (!simbolo(k + 1, "(") || !tipo(k + 2, Tipo::Numero))
+                continue;
+            const bool unidade = (palavra(k + 3, "char") || palavra(k + 3, "byte")) && simbolo(k + 4, ")");
+            const qsizetype fecha = unidade ? k + 4 : simbolo(k + 3, ")") ? k + 3 : -1;
+            if (fecha < 0)
+                continue;
+            if (unidade)
                 apaga(k + 3);
+            if (unidade && palavra(k + 3, "char"))
+                continue;
+            // A size in bytes: the column, named before its type, gets a check of its length
+            // in bytes, which the stand-in's text types count in characters.
+            emBytes_.append(k);
+            if (verificaBytes && (tipo(k - 1, Tipo::Palavra) || tipo(k - 1, Tipo::Nome)) && !reservada(k - 1)) {
+                const QString coluna = texto(k - 1).toString();
+                const QString maximo = texto(k + 2).toString();
+                troca(fecha, QStringLiteral(") check (coalesce(octet_length(%1), 0) <= %2 or oracle_excede(tableoid, %3, "
+                                            "octet_length(%1), %2))")
+                                 .arg(coluna, maximo, QuotedStr(coluna)));
+            }
         } else if (palavra(k, "number")) {
             troca(k, QStringLiteral("numeric"));
             if (simbolo(k + 1, "(") && simbolo(k + 2, "*") && simbolo(k + 3, ")")) {
@@ -439,7 +483,38 @@ void Instrucao::tipos()
             }
         } else if (palavra(k, "date")) {
             troca(k, QStringLiteral("timestamp(0)"));
+        } else if (palavra(k, "integer") || palavra(k, "int") || palavra(k, "smallint")) {
+            // NUMBER(38) under another name, far wider than PostgreSQL's integers (Oracle
+            // Database SQL Language Reference, "ANSI, DB2, and SQL/DS Data Types").
+            troca(k, QStringLiteral("numeric(38)"));
         }
+    }
+}
+
+// An empty text is null to Oracle (Oracle Database SQL Language Reference, "Nulls"): a
+// comparison with '' is never true, and an update that sets a column to '' sets it to null,
+// which a column that may not be null refuses with ORA-01407. Elsewhere (a concatenation, a
+// call's argument, a value inserted) the stand-in keeps the empty text.
+void Instrucao::vazios()
+{
+    const bool atualiza = palavra(0, "update");
+    const qsizetype tabela = atualiza ? fimNome(1) : -1;
+    bool emSet = false;
+    for (qsizetype k = 0; k < fim(); ++k) {
+        if (atualiza && palavra(k, "set"))
+            emSet = k == tabela;
+        else if (palavra(k, "where"))
+            emSet = false;
+        if (!tipo(k, Tipo::Literal) || texto(k) != u"''" || simbolo(k + 1, "||") || simbolo(k - 1, "||"))
+            continue;
+        const bool atribuicao = emSet && simbolo(k - 1, "=") && tipo(k - 2, Tipo::Palavra) &&
+                                (palavra(k - 3, "set") || simbolo(k - 3, ","));
+        if (atribuicao)
+            troca(k, QStringLiteral("oracle_nulo(%1, %2, %3)")
+                         .arg(QuotedStr(trecho(1, tabela)), QuotedStr(texto(k - 2).toString()),
+                              texto(k - 2).toString()));
+        else if (simbolo(k - 1, "=") || simbolo(k - 1, "<") || simbolo(k - 1, ">"))
+            troca(k, QStringLiteral("null"));
     }
 }
 
@@ -508,6 +583,15 @@ QString Instrucao::renomeia() const
         .arg(trecho(1, nome), trecho(nome + 1, novo));
 }
 
+// alter table T drop column C, with Oracle's refusals, in a function of the stand-in.
+QString Instrucao::excluiCampo(qsizetype k) const
+{
+    if (!(tipo(k, Tipo::Palavra) || tipo(k, Tipo::Nome)) || k + 1 != fim())
+        return sql_;
+    return QStringLiteral("select oracle_drop_column(%1, %2)")
+        .arg(QuotedStr(trecho(2, k - 2)), QuotedStr(texto(k).toString()));
+}
+
 // Oracle's rules for changing a column live in a function of the stand-in, called once per
 // column. A form it does not take goes as written, and the server refuses it.
 QString Instrucao::modifica(qsizetype k) const
@@ -542,6 +626,8 @@ qsizetype Instrucao::modificaColuna(qsizetype k, const QString &tabela, QStringL
         if (k < 0)
             return -1;
         chamada += QStringLiteral(", ") + QuotedStr(trecho(inicio, k));
+        if (emBytes_.contains(inicio))
+            chamada += QStringLiteral(", bytes => true");
     }
     if (palavra(k, "default")) {
         const qsizetype inicio = ++k;
@@ -570,13 +656,16 @@ QString Instrucao::Reescrita()
     if (palavra(0, "rename"))
         return renomeia();
     const bool definicao = palavra(0, "create") || palavra(0, "alter");
+    const qsizetype k = palavra(0, "alter") && palavra(1, "table") ? fimNome(2) : -1;
     if (definicao)
-        tipos();
-    if (palavra(0, "alter") && palavra(1, "table")) {
-        const qsizetype k = fimNome(2);
+        tipos(!palavra(k, "modify"));
+    if (k >= 0) {
         if (palavra(k, "modify"))
             return modifica(k + 1);
+        if (palavra(k, "drop") && palavra(k + 1, "column"))
+            return excluiCampo(k + 2);
     }
+    vazios();
     if (definicao && palavra(1, "sequence"))
         opcoesSequencia();
     if (!likes())
@@ -585,9 +674,9 @@ QString Instrucao::Reescrita()
 }
 
 // Whether a statement may need a rewrite at all: only definitions, drops and renames are
-// rewritten as a whole, and only a LIKE gets an escape clause. Most statements of a run are
-// plain inserts, updates and selects, and leave here untouched without being cut up; one
-// opening with a comment is looked at whole.
+// rewritten as a whole, only a LIKE gets an escape clause and only an empty text may become
+// a null. Most statements of a run are plain inserts, updates and selects, and leave here
+// untouched without being cut up; one opening with a comment is looked at whole.
 bool podeMudar(const QString &sql)
 {
     qsizetype i = 0;
@@ -596,6 +685,12 @@ bool podeMudar(const QString &sql)
     if (i < sql.size() && (sql.at(i) == u'-' || sql.at(i) == u'/'))
         return true;
     const QStringView texto(sql);
+    const char16_t *c = texto.utf16();
+    // An empty text (or a quote doubled inside one): a quote found by the library's search,
+    // then the character after it.
+    for (qsizetype j = texto.indexOf(u'\'', i); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(u'\'', j + 2))
+        if (c[j + 1] == u'\'')
+            return true;
     const QStringView inicio = texto.mid(i, 6);
     // Only a statement opening with one of these letters is looked at word by word.
     if (!inicio.isEmpty() && QStringView(u"acdr").contains(QChar(inicio.front().unicode() | 0x20)))
@@ -606,7 +701,6 @@ bool podeMudar(const QString &sql)
     // other statements: the K's are found by the library's search, many characters at a
     // time, and only the letters around each are looked at (a case-insensitive search of
     // the word would fold every character through Unicode's tables).
-    const char16_t *c = texto.utf16();
     for (const QChar k : {QChar(u'k'), QChar(u'K')})
         for (qsizetype j = texto.indexOf(k, i + 2); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(k, j + 1))
             if ((c[j - 2] | 0x20) == u'l' && (c[j - 1] | 0x20) == u'i' && (c[j + 1] | 0x20) == u'e')
@@ -626,6 +720,21 @@ QString Reescreve_Para_PostgreSQL(const QString &sql)
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = esperaDdl.match(sql); m.hasMatch())
         return QStringLiteral("set oracle.ddl_lock_timeout = ") + m.captured(1);
+    // The session's formats, which the stand-in's conversions read.
+    static const QRegularExpression nls(
+        QStringLiteral("^\\s*alter\\s+session\\s+set((?:\\s+nls_(?:date_format|numeric_characters)\\s*=\\s*'[^']*')+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = nls.match(sql); m.hasMatch()) {
+        static const QRegularExpression parametro(QStringLiteral("(nls_\\w+)\\s*=\\s*('[^']*')"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QStringList argumentos;
+        for (auto i = parametro.globalMatch(m.captured(1)); i.hasNext();) {
+            const QRegularExpressionMatch p = i.next();
+            argumentos << p.captured(1).toLower() + QStringLiteral(" => ") + p.captured(2);
+        }
+        return QStringLiteral("select oracle_alter_session(") + argumentos.join(QStringLiteral(", "))
+               + QLatin1Char(')');
+    }
     return Instrucao(sql).Reescrita();
 }
 

@@ -19,6 +19,7 @@ QString Reescreve_Para_PostgreSQL(const QString &sql);
 QString Erro_Para_Oracle(const QString &erro);
 
 // Oracle statements that prepare every session, on either server: the time a DDL waits for
-// another session's lock before failing with ORA-00054 (Oracle's default is not to wait), and
-// the module the session declares, by which other copies of the program find it.
+// another session's lock before failing with ORA-00054 (Oracle's default is not to wait), the
+// date and number formats of conversions between text and dates or numbers, and the module
+// the session declares, by which other copies of the program find it.
 QStringList Preparacao_Sessao(const QString &modulo);

@@ -347,6 +347,21 @@ private Q_SLOTS:
         Executa_Comando(q, QStringLiteral("alter table PRM_GER drop column NOVA"));
     }
 
+    // Every session of the program sets the date and number formats its statements are
+    // written in, so a server whose territory or client would give others means the same.
+    void sessaoFixaOsFormatos()
+    {
+        QVERIFY(Preparacao_Sessao(QStringLiteral("Manutencao"))
+                    .contains(QStringLiteral(
+                        "alter session set NLS_DATE_FORMAT = 'DD/MM/RR' NLS_NUMERIC_CHARACTERS = '.,'")));
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Atualiza;
+        Abre_Consulta(q, QStringLiteral("select current_setting('oracle.nls_date_format') as D,"
+                                        " current_setting('oracle.nls_numeric_characters') as N"));
+        QCOMPARE(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("DD/MM/RR"));
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsString(), QStringLiteral(".,"));
+    }
+
     void esperaPorOutraSessao_data()
     {
         QTest::addColumn<bool>("cancela");
@@ -429,6 +444,12 @@ private Q_SLOTS:
         QTest::newRow("session's DDL wait")
             << QStringLiteral("alter session set DDL_LOCK_TIMEOUT = 60")
             << QStringLiteral("set oracle.ddl_lock_timeout = 60");
+        QTest::newRow("session's formats")
+            << QStringLiteral("alter session set NLS_DATE_FORMAT = 'DD/MM/RR' NLS_NUMERIC_CHARACTERS = '.,'")
+            << QStringLiteral("select oracle_alter_session(nls_date_format => 'DD/MM/RR', nls_numeric_characters => '.,')");
+        QTest::newRow("one format, any case")
+            << QStringLiteral("ALTER SESSION SET nls_numeric_characters=',.'")
+            << QStringLiteral("select oracle_alter_session(nls_numeric_characters => ',.')");
         QTest::newRow("update with rename word")
             << QStringLiteral("update TEL set DES = 'rename A to B'")
             << QStringLiteral("update TEL set DES = 'rename A to B'");

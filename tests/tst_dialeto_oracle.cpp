@@ -10,19 +10,22 @@
 
 namespace {
 
-// Runs one statement as the tool does; false when the server refuses it.
-bool executa(Tdm &modulo, const QString &sql)
+// Runs one statement as the tool does: the server's refusal, empty when it went through.
+QString recusa(Tdm &modulo, const QString &sql)
 {
     Consulta &q = modulo.fdqry_Atualiza;
     q.Limpa_SQL();
     q.Adiciona_SQL(sql);
     try {
         q.Executa();
-        return true;
-    } catch (const EBancoDados &) {
-        return false;
+        return {};
+    } catch (const EBancoDados &e) {
+        return e.Message();
     }
 }
+
+// False when the server refuses the statement.
+bool executa(Tdm &modulo, const QString &sql) { return recusa(modulo, sql).isEmpty(); }
 
 QString tipoDaColuna(const QString &coluna)
 {
@@ -94,11 +97,11 @@ private Q_SLOTS:
         // Literals, comments and quoted names are never rewritten.
         QTest::newRow("types outside literals only")
             << QStringList() << "create table TST (A NUMBER(5) default 0, B varchar2 (9) default 'DATE')"
-            << "create table TST (A numeric(5) default 0, B varchar (9) default 'DATE')"
+            << "create table TST (A numeric(5) default 0, B varchar (9) check (coalesce(octet_length(B), 0) <= 9 or oracle_excede(tableoid, 'B', octet_length(B), 9)) default 'DATE')"
             << "tst (a numeric(5,0) default 0, b character varying(9) default 'DATE'::character varying)";
         QTest::newRow("comment holding a quote")
             << QStringList() << "create table TST (A varchar2(5) -- it's the key\n, B date, C char(10) default 'number')"
-            << "create table TST (A varchar(5) -- it's the key\n, B timestamp(0), C char(10) default 'number')"
+            << "create table TST (A varchar(5) check (coalesce(octet_length(A), 0) <= 5 or oracle_excede(tableoid, 'A', octet_length(A), 5)) -- it's the key\n, B timestamp(0), C char(10) check (coalesce(octet_length(C), 0) <= 10 or oracle_excede(tableoid, 'C', octet_length(C), 10)) default 'number')"
             << "tst (a character varying(5), b timestamp(0) without time zone, c character(10) default "
                "'number'::bpchar)";
         QTest::newRow("block comment holding a quote and a type")
@@ -107,7 +110,7 @@ private Q_SLOTS:
             << "tst (a timestamp(0) without time zone)";
         QTest::newRow("doubled quotes inside a literal")
             << QStringList() << "create table TST (A varchar2(20) default 'it''s a date', B date)"
-            << "create table TST (A varchar(20) default 'it''s a date', B timestamp(0))"
+            << "create table TST (A varchar(20) check (coalesce(octet_length(A), 0) <= 20 or oracle_excede(tableoid, 'A', octet_length(A), 20)) default 'it''s a date', B timestamp(0))"
             << "tst (a character varying(20) default 'it''s a date'::character varying, b timestamp(0) without "
                "time zone)";
         QTest::newRow("quoted names")
@@ -128,7 +131,7 @@ private Q_SLOTS:
             << "recusada: syntax error";
         QTest::newRow("q-quoted literal: refused")
             << QStringList() << "create table TST (A varchar2(10) default q'[it's]')"
-            << "create table TST (A varchar(10) default q'[it's]')"
+            << "create table TST (A varchar(10) check (coalesce(octet_length(A), 0) <= 10 or oracle_excede(tableoid, 'A', octet_length(A), 10)) default q'[it's]')"
             << "recusada: syntax error";
         QTest::newRow("no type rewrite outside definitions")
             << tabela << "update TST set A = null where A = 1"
@@ -138,12 +141,74 @@ private Q_SLOTS:
         // Oracle's sizes.
         QTest::newRow("sizes in characters or bytes")
             << QStringList() << "create table TST (A VARCHAR2(40 CHAR), B varchar2 (10 byte), C CHAR(2 CHAR))"
-            << "create table TST (A varchar(40), B varchar (10), C CHAR(2))"
+            << "create table TST (A varchar(40), B varchar (10) check (coalesce(octet_length(B), 0) <= 10 or "
+               "oracle_excede(tableoid, 'B', octet_length(B), 10)), C CHAR(2))"
             << "tst (a character varying(40), b character varying(10), c character(2))";
         QTest::newRow("precision *")
             << QStringList() << "create table TST (A NUMBER(*,0), B number(*), C NUMBER (* , 2))"
             << "create table TST (A numeric(38,0), B numeric, C numeric (38 , 2))"
             << "tst (a numeric(38,0), b numeric, c numeric(38,2))";
+
+        QTest::newRow("integer is NUMBER(38)")
+            << QStringList() << "create table TST (A INTEGER, B smallint, C int)"
+            << "create table TST (A numeric(38), B numeric(38), C numeric(38))"
+            << "tst (a numeric(38,0), b numeric(38,0), c numeric(38,0))";
+
+        // Names of at most 30 bytes, a key's name included.
+        const QString nome30 = QStringLiteral("TABELA_DE_NOME_COM_30_LETRAS_X");
+        QTest::newRow("name of 30 characters")
+            << QStringList() << QStringLiteral("create table %1 (A NUMBER)").arg(nome30)
+            << QStringLiteral("create table %1 (A numeric)").arg(nome30)
+            << QStringLiteral("%1 (a numeric)").arg(nome30.toLower());
+        QTest::newRow("table name of 31 characters: refused")
+            << QStringList() << QStringLiteral("create table %1Y (A NUMBER)").arg(nome30)
+            << QStringLiteral("create table %1Y (A numeric)").arg(nome30) << "recusada: ORA-00972";
+        QTest::newRow("column name of 31 characters: refused")
+            << tabela << QStringLiteral("alter table TST add %1Y NUMBER").arg(nome30)
+            << QStringLiteral("alter table TST add %1Y numeric").arg(nome30) << "recusada: ORA-00972";
+        QTest::newRow("key T_PK of a table of 28 characters: refused")
+            << QStringList{QStringLiteral("create table TABELA_DE_NOME_COM_28_LETRAS (A NUMBER)")}
+            << "alter table TABELA_DE_NOME_COM_28_LETRAS add constraint TABELA_DE_NOME_COM_28_LETRAS_PK  primary key (A)"
+            << "alter table TABELA_DE_NOME_COM_28_LETRAS add constraint TABELA_DE_NOME_COM_28_LETRAS_PK  primary key (A)"
+            << "recusada: ORA-00972";
+        QTest::newRow("renamed to 31 characters: refused")
+            << tabela << QStringLiteral("rename TST to %1Y").arg(nome30)
+            << QStringLiteral("alter table TST rename to %1Y").arg(nome30) << "recusada: ORA-00972";
+
+        // Dropping columns.
+        QTest::newRow("drop a column")
+            << QStringList{QStringLiteral("create table TST (A NUMBER, B NUMBER)")} << "alter table TST drop column B"
+            << "select oracle_drop_column('TST', 'B')" << "tst (a numeric)";
+        QTest::newRow("drop the column of a one-column key")
+            << QStringList{QStringLiteral("create table TST (A NUMBER primary key, B NUMBER)")}
+            << "alter table TST drop column A" << "select oracle_drop_column('TST', 'A')" << "tst (b numeric)";
+        QTest::newRow("drop a column of a two-column key: refused")
+            << QStringList{QStringLiteral("create table TST (A NUMBER, B NUMBER, C NUMBER, constraint TST_PK primary key (A, B))")}
+            << "alter table TST drop column A" << "select oracle_drop_column('TST', 'A')" << "recusada: ORA-12991";
+        QTest::newRow("drop the last column: refused")
+            << tabela << "alter table TST drop column A" << "select oracle_drop_column('TST', 'A')"
+            << "recusada: ORA-12983";
+        QTest::newRow("drop a missing column: refused")
+            << tabela << "alter table TST drop column B" << "select oracle_drop_column('TST', 'B')"
+            << "recusada: ORA-00904: \"B\": invalid identifier";
+
+        // An empty text is null.
+        const QStringList comVazio = {nomes.first(), nomes.last(), QStringLiteral("insert into TST values (6, '')")};
+        QTest::newRow("= '' is never true")
+            << comVazio << "select NOM from TST where NOM = '' or N = 1 order by N"
+            << "select NOM from TST where NOM = null or N = 1 order by N" << "xyz";
+        QTest::newRow("<> '' is never true")
+            << comVazio << "select NOM from TST where NOM <> '' order by N"
+            << "select NOM from TST where NOM <> null order by N" << "";
+        QTest::newRow("'' joined to a text stays a text")
+            << comVazio << "select NOM from TST where NOM = '' || 'xyz' order by N"
+            << "select NOM from TST where NOM = '' || 'xyz' order by N" << "xyz";
+        QTest::newRow("update to '' of a column that may not be null: refused")
+            << QStringList{QStringLiteral("create table TST (A NUMBER, B VARCHAR2 (5) not null)"),
+                           QStringLiteral("insert into TST values (1, 'x')")}
+            << "update TST set B = '' where A = 1"
+            << "update TST set B = oracle_nulo('TST', 'B', B) where A = 1"
+            << "recusada: ORA-01407: cannot update (\"TARNELO\".\"TST\".\"B\") to NULL";
 
         // Sequences.
         QTest::newRow("sequence as phase 06 sends it")
@@ -201,7 +266,7 @@ private Q_SLOTS:
         QTest::newRow("modify a type and a default holding type names")
             << QStringList{QStringLiteral("create table TST (C VARCHAR2 (5))")}
             << "alter table TST modify C VARCHAR2 (10) default 'number date'"
-            << "select oracle_modify('TST', 'C', 'varchar (10)', padrao => '''number date''')"
+            << "select oracle_modify('TST', 'C', 'varchar (10)', bytes => true, padrao => '''number date''')"
             << "tst (c character varying(10) default 'number date'::character varying)";
         QTest::newRow("modify not null")
             << tabela << "alter table TST modify A not null"
@@ -428,6 +493,166 @@ private Q_SLOTS:
                  !esperado.isEmpty());
         if (!esperado.isEmpty())
             QCOMPARE(BaseTeste::Instancia().Sql(QStringLiteral("select C from TST")), esperado);
+    }
+
+    // A value copied into a column of another type, as phase 04 copies a column back
+    // (update ... set C = OLD_CAMPO) and phase 08 copies rows back (insert ... select), in
+    // the formats of the tool's session or of another the session set.
+    void conversoesDaSessao_data()
+    {
+        QTest::addColumn<QString>("formatos"); // an alter session, or empty: the tool's own
+        QTest::addColumn<QString>("antigo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("esperado"); // "ORA-…": refused with that error
+        const auto linha = [](const char *nome, const char *formatos, const char *antigo, const char *valor,
+                              const char *novo, const char *esperado) {
+            QTest::newRow(nome) << QString::fromUtf8(formatos) << QString::fromUtf8(antigo)
+                                << QString::fromUtf8(valor) << QString::fromUtf8(novo) << QString::fromUtf8(esperado);
+        };
+        linha("number, trailing zeros dropped", "", "NUMBER (10,2)", "12.30", "VARCHAR2 (10)", "12.3");
+        linha("number, no zero before the point", "", "NUMBER (10,2)", "0.50", "VARCHAR2 (10)", ".5");
+        linha("negative number below one", "", "NUMBER (10,2)", "-0.5", "VARCHAR2 (10)", "-.5");
+        linha("whole number", "", "NUMBER (10,2)", "7", "VARCHAR2 (10)", "7");
+        linha("number that fits only in its shortest form", "", "NUMBER (10,3)", "1.5", "VARCHAR2 (3)", "1.5");
+        linha("date in the session's DD/MM/RR", "", "DATE", "'25/12/2026'", "VARCHAR2 (8)", "25/12/26");
+        linha("text to number", "", "VARCHAR2 (10)", "' 42.5 '", "NUMBER (5,1)", "42.5");
+        linha("NaN is not a number", "", "VARCHAR2 (10)", "'NaN'", "NUMBER (5)", "ORA-01722");
+        linha("Infinity is not a number", "", "VARCHAR2 (10)", "'Infinity'", "NUMBER (5)", "ORA-01722");
+        linha("no group separator", "", "VARCHAR2 (10)", "'1,5'", "NUMBER (5,1)", "ORA-01722");
+        linha("text to date, two-digit year", "", "VARCHAR2 (10)", "'01/01/01'", "DATE", "2001-01-01 00:00:00");
+        linha("text to date, RR last century", "", "VARCHAR2 (10)", "'31/12/75'", "DATE", "1975-12-31 00:00:00");
+        linha("text to date with a time the format lacks", "", "VARCHAR2 (20)", "'25/12/2026 10:11'", "DATE",
+              "ORA-01830");
+        linha("text to date, no such day", "", "VARCHAR2 (10)", "'31/02/26'", "DATE", "ORA-01847");
+        linha("decimal comma: number to text", "alter session set NLS_NUMERIC_CHARACTERS = ',.'",
+              "NUMBER (10,2)", "12.30", "VARCHAR2 (10)", "12,3");
+        linha("decimal comma: text to number", "alter session set NLS_NUMERIC_CHARACTERS = ',.'",
+              "VARCHAR2 (10)", "'12,5'", "NUMBER (5,1)", "12.5");
+        linha("decimal comma: a point is refused", "alter session set NLS_NUMERIC_CHARACTERS = ',.'",
+              "VARCHAR2 (10)", "'12.5'", "NUMBER (5,1)", "ORA-01722");
+        linha("DD-MON-RR: a date becomes text", "alter session set NLS_DATE_FORMAT = 'DD-MON-RR'", "DATE",
+              "'25/12/2026'", "VARCHAR2 (10)", "25-DEC-26");
+        linha("DD-MON-RR: a text of numbers is no date", "alter session set NLS_DATE_FORMAT = 'DD-MON-RR'",
+              "VARCHAR2 (10)", "'01/01/01'", "DATE", "ORA-01843");
+        linha("DD-MON-RR: a text in its form", "alter session set NLS_DATE_FORMAT = 'DD-MON-RR'",
+              "VARCHAR2 (10)", "'05-JAN-01'", "DATE", "2001-01-05 00:00:00");
+        linha("DD/MM/YYYY: a date becomes text", "alter session set NLS_DATE_FORMAT = 'DD/MM/YYYY'", "DATE",
+              "'25/12/2026'", "VARCHAR2 (10)", "25/12/2026");
+    }
+
+    void conversoesDaSessao()
+    {
+        QFETCH(QString, formatos);
+        QFETCH(QString, antigo);
+        QFETCH(QString, valor);
+        QFETCH(QString, novo);
+        QFETCH(QString, esperado);
+        BaseTeste &base = BaseTeste::Instancia();
+        QVERIFY(executa(*modulo, QStringLiteral("create table TST (C %1, OLD_CAMPO %2)").arg(novo, antigo)));
+        QVERIFY(executa(*modulo, QStringLiteral("create table TMP (C %1)").arg(antigo)));
+        QVERIFY(executa(*modulo, QStringLiteral("insert into TST (OLD_CAMPO) values (%1)").arg(valor)));
+        QVERIFY(executa(*modulo, QStringLiteral("insert into TMP (C) values (%1)").arg(valor)));
+        if (!formatos.isEmpty())
+            QVERIFY(executa(*modulo, formatos));
+        for (const QString &copia : {QStringLiteral("update TST set C = OLD_CAMPO"),
+                                     QStringLiteral("insert into TST (C) select C from TMP")}) {
+            QString obtido = recusa(*modulo, copia);
+            // Every row copied into holds the same value.
+            if (obtido.isEmpty())
+                obtido = base.Sql(QStringLiteral("select case when count(distinct C) = 1 then min(C) end from TST"));
+            if (esperado.startsWith(QLatin1String("ORA-")))
+                QVERIFY2(obtido.contains(esperado), qPrintable(copia + QStringLiteral(": ") + obtido));
+            else
+                QCOMPARE(obtido, esperado);
+        }
+    }
+
+    // A session's formats are what Oracle takes: two different characters, neither a digit
+    // nor a sign, and a date format of known elements.
+    void formatosRecusados_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("same character twice") << "alter session set NLS_NUMERIC_CHARACTERS = '..'" << "ORA-12705";
+        QTest::newRow("a digit") << "alter session set NLS_NUMERIC_CHARACTERS = '.1'" << "ORA-12705";
+        QTest::newRow("one character") << "alter session set NLS_NUMERIC_CHARACTERS = ','" << "ORA-12705";
+        QTest::newRow("unknown date element") << "alter session set NLS_DATE_FORMAT = 'DD/QQ/RR'" << "ORA-01821";
+    }
+
+    void formatosRecusados()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, erro);
+        const QString obtido = recusa(*modulo, comando);
+        QVERIFY2(!obtido.isEmpty() && obtido.contains(erro), qPrintable(obtido));
+    }
+
+    // A text column holds its size in bytes unless declared in characters, and the dictionary
+    // says which (the database's character set is AL32UTF8).
+    void tamanhosEmBytes_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("erro"); // empty: stored
+        QTest::addColumn<QString>("dicionario"); // DATA_LENGTH CHAR_LENGTH CHAR_USED
+        const auto linha = [](const char *tipo, const char *valor, const char *erro, const char *dicionario) {
+            QTest::newRow(tipo) << QString::fromUtf8(tipo) << QString::fromUtf8(valor) << QString::fromUtf8(erro)
+                                << QString::fromUtf8(dicionario);
+        };
+        linha("VARCHAR2 (3)", "Não",
+              "ORA-12899: value too large for column \"TARNELO\".\"TST\".\"C\" (actual: 4, maximum: 3)", "3 3 B");
+        linha("VARCHAR2 (4)", "Não", "", "4 4 B");
+        linha("VARCHAR2 (3 BYTE)", "Sim", "", "3 3 B");
+        linha("VARCHAR2 (3 CHAR)", "Não", "", "12 3 C");
+        linha("VARCHAR2 (2000 CHAR)", "Não", "", "4000 2000 C");
+        linha("CHAR (3)", "Não",
+              "ORA-12899: value too large for column \"TARNELO\".\"TST\".\"C\" (actual: 4, maximum: 3)", "3 3 B");
+    }
+
+    void tamanhosEmBytes()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, valor);
+        QFETCH(QString, erro);
+        QFETCH(QString, dicionario);
+        QVERIFY(executa(*modulo, QStringLiteral("create table TST (N NUMBER, C %1)").arg(tipo)));
+        QVERIFY(executa(*modulo, QStringLiteral("insert into TST (N) values (1)")));
+        // The same value inserted and set by an update.
+        for (const QString &sql : {QStringLiteral("insert into TST (N, C) values (2, '%1')").arg(valor),
+                                   QStringLiteral("update TST set C = '%1' where N = 1").arg(valor)}) {
+            const QString obtido = recusa(*modulo, sql);
+            QVERIFY2(erro.isEmpty() ? obtido.isEmpty() : obtido.contains(erro),
+                     qPrintable(sql + QStringLiteral(": ") + obtido));
+        }
+        Consulta &q = modulo->fdqry_Funcao;
+        Abre_Consulta(q, QStringLiteral("select DATA_LENGTH || ' ' || CHAR_LENGTH || ' ' || CHAR_USED as D"
+                                        " from USER_TAB_COLUMNS where TABLE_NAME = 'TST' and COLUMN_NAME = 'C'"));
+        QCOMPARE(q.FieldByName(QStringLiteral("D")).AsString(), dicionario);
+        // The length check is no constraint of Oracle's dictionary.
+        Abre_Consulta(q, QStringLiteral("select count(*) as N from USER_CONSTRAINTS where TABLE_NAME = 'TST'"));
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    }
+
+    // A column in bytes stays so when renamed, and a modify sets its unit anew.
+    void tamanhosEmBytesAoMudar()
+    {
+        const QString excede = QStringLiteral("ORA-12899: value too large for column \"TARNELO\".\"TST\".\"%1\" "
+                                              "(actual: %2, maximum: %3)");
+        QVERIFY(executa(*modulo, QStringLiteral("create table TST (C VARCHAR2 (3))")));
+        QVERIFY(executa(*modulo, QStringLiteral("alter table TST rename column C to D")));
+        QVERIFY2(recusa(*modulo, QStringLiteral("insert into TST values ('Não')")).contains(excede.arg(QStringLiteral("D")).arg(4).arg(3)),
+                 "renamed");
+        QCOMPARE(recusa(*modulo, QStringLiteral("alter table TST modify D VARCHAR2 (3 CHAR)")), QString());
+        QCOMPARE(recusa(*modulo, QStringLiteral("insert into TST values ('Não')")), QString());
+        QVERIFY2(recusa(*modulo, QStringLiteral("alter table TST modify D VARCHAR2 (3)")).contains(QStringLiteral("ORA-01441")),
+                 "a value too long in bytes");
+        QCOMPARE(recusa(*modulo, QStringLiteral("alter table TST modify D VARCHAR2 (4)")), QString());
+        QVERIFY2(recusa(*modulo, QStringLiteral("insert into TST values ('Nãoo')")).contains(excede.arg(QStringLiteral("D")).arg(5).arg(4)),
+                 "modified to bytes");
+        QCOMPARE(recusa(*modulo, QStringLiteral("alter table TST add E VARCHAR2 (2)")), QString());
+        QVERIFY2(recusa(*modulo, QStringLiteral("update TST set E = 'ão'")).contains(excede.arg(QStringLiteral("E")).arg(3).arg(2)),
+                 "added in bytes");
     }
 
     void maiusculasELike_data()

@@ -139,6 +139,7 @@ private Q_SLOTS:
                  (QStringList{
                      QStringLiteral("início da fase 18 - RODA PROGRAMA (máximo 100)"),
                      fase.arg(2) + QStringLiteral("comando: create table TMP_DIARIO (A integer)"),
+                     fase.arg(2) + QStringLiteral("servidor recebe: create table TMP_DIARIO (A numeric(38))"),
                      fase.arg(2) + QStringLiteral("executado em N ms, 0 linhas afetadas"),
                      fase.arg(3) + QStringLiteral("comando: insert into TMP_DIARIO values (1)"),
                      fase.arg(3) + QStringLiteral("executado em N ms, 1 linhas afetadas"),

@@ -134,24 +134,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("enviadas");
         QTest::addColumn<bool>("falha");
         QTest::addColumn<QString>("restam"); // relations left whose names start with tst_
+        // Made on the server once the key is gone: on Oracle a key made on an index of its
+        // own name leaves that index behind.
+        QTest::addColumn<QString>("deixado");
 
         const QString exclui = QStringLiteral("alter table TST drop constraint TST_PK ");
         const QString indices = QStringLiteral("select INDEX_NAME from USER_INDEXES where TABLE_NAME = 'TST'");
         QTest::newRow("key: dropped with its index")
             << QStringLiteral("create table TST (COD numeric(3), constraint TST_PK primary key (COD))")
-            << QStringList{exclui, indices} << false << QStringLiteral("tst");
-        QTest::newRow("key plus another index: the key's index is gone, drop index fails")
+            << QStringList{exclui, indices} << false << QStringLiteral("tst") << QString();
+        QTest::newRow("key plus another index: that index stays, nothing else is dropped")
             << QStringLiteral("create table TST (COD numeric(3), NME varchar(20),"
                               " constraint TST_PK primary key (COD));"
                               " create index TST_NME on TST (NME)")
-            << QStringList{exclui, indices, QStringLiteral("drop index TST_PK ")} << true
-            << QStringLiteral("tst,tst_nme");
+            << QStringList{exclui, indices} << false << QStringLiteral("tst,tst_nme") << QString();
+        QTest::newRow("an index of the key's name left: dropped too")
+            << QStringLiteral("create table TST (COD numeric(3), NME varchar(20),"
+                              " constraint TST_PK primary key (COD));"
+                              " create index TST_NME on TST (NME)")
+            << QStringList{exclui, indices, QStringLiteral("drop index TST_PK ")} << false
+            << QStringLiteral("tst,tst_nme") << QStringLiteral("create unique index TST_PK on TST (COD)");
         QTest::newRow("only not-null constraints: fails on the key")
             << QStringLiteral("create table TST (COD numeric(3) not null)") << QStringList{exclui} << true
-            << QStringLiteral("tst");
+            << QStringLiteral("tst") << QString();
         QTest::newRow("index named like the key, no key: fails on the key")
             << QStringLiteral("create table TST (COD numeric(3)); create unique index TST_PK on TST (COD)")
-            << QStringList{exclui} << true << QStringLiteral("tst,tst_pk");
+            << QStringList{exclui} << true << QStringLiteral("tst,tst_pk")
+            << QString();
     }
 
     void excluiPK()
@@ -160,11 +169,16 @@ private Q_SLOTS:
         QFETCH(QStringList, enviadas);
         QFETCH(bool, falha);
         QFETCH(QString, restam);
+        QFETCH(QString, deixado);
         BaseTeste &base = BaseTeste::Instancia();
         base.Sql(criacao);
         Tdm modulo;
         QStringList obtidas;
-        modulo.Ao_Enviar = [&obtidas](const QString &sql) { obtidas << sql; };
+        modulo.Ao_Enviar = [&](const QString &sql) {
+            obtidas << sql;
+            if (!deixado.isEmpty() && sql.startsWith(QLatin1String("select INDEX_NAME")))
+                base.Sql(deixado);
+        };
         Operacoes_Esquema esquema(modulo);
         bool falhou = false;
         try {
@@ -214,7 +228,7 @@ private Q_SLOTS:
             esquema.Exclui_Campo(QStringLiteral("ROM"), QStringLiteral("NAO_HA"));
             QFAIL("dropping a missing column should fail");
         } catch (const EBancoDados &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("nao_ha")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("ORA-00904: \"NAO_HA\": invalid identifier")), qPrintable(e.Message()));
         }
     }
 };

@@ -190,7 +190,7 @@ private Q_SLOTS:
                                 "        se existe o campo X na tabela A:\n"
                                 "            alter table A drop column X\n"
                                 "        alter table A drop constraint A_PK \n"
-                                "        se existe algum índice na tabela A:\n"
+                                "        se existe o índice A_PK:\n"
                                 "            drop index A_PK \n"
                                 "    senão:\n"
                                 "        exclui o arquivo C:\\velho.txt\n"

@@ -850,6 +850,11 @@ private Q_SLOTS:
               QString());
         linha("texto maior que o campo", {QStringLiteral("update ROM set DSC = 'abcd'")},
               QStringLiteral("ROM.DSC: o valor 'abcd' não cabe em VARCHAR2(3)"));
+        linha("'Não' não cabe em 3 bytes", {QStringLiteral("update ROM set DSC = 'Não'")},
+              QStringLiteral("ROM.DSC: o valor 'Não' não cabe em VARCHAR2(3) (4 bytes em AL32UTF8)"));
+        linha("'Não' cabe em 3 caracteres",
+              {QStringLiteral("alter table ROM add FLG VARCHAR2 (3 CHAR)"), QStringLiteral("update ROM set FLG = 'Não'")},
+              QString());
         linha("número arredondado cabe", {QStringLiteral("update ETQ set PSO = '123.456'")}, QString());
         linha("número grande demais", {QStringLiteral("update ETQ set PSO = '1234.5'")},
               QStringLiteral("ETQ.PSO: o valor '1234.5' não cabe em NUMBER(5,2)"));
@@ -963,6 +968,55 @@ private Q_SLOTS:
         QVERIFY2(m.Leituras_Recusadas().first().startsWith(QStringLiteral("valores repetidos de GRD (COD, VLR) (select ")),
                  qPrintable(m.Leituras_Recusadas().first()));
         QVERIFY(m.Leituras_Recusadas().first().endsWith(QStringLiteral("): ORA-01031: insufficient privileges")));
+    // A text's size is in bytes of the database's character set, or in characters.
+    void cabe_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("tamanho");
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<bool>("cabe");
+        const auto linha = [](const char *nome, const char *valor, const char *tamanho, const char *conjunto,
+                              bool cabe) {
+            QTest::newRow(nome) << QString::fromUtf8(valor) << QString::fromUtf8(tamanho)
+                                << QString::fromUtf8(conjunto) << cabe;
+        };
+        linha("ASCII in bytes", "Sim", "3", "AL32UTF8", true);
+        linha("an accent takes two bytes of UTF-8", "Não", "3", "AL32UTF8", false);
+        linha("four bytes", "Não", "4", "AL32UTF8", true);
+        linha("in characters", "Não", "3 CHAR", "AL32UTF8", true);
+        linha("too many characters", "ações", "4 CHAR", "AL32UTF8", false);
+        linha("one byte a character in Windows-1252", "Não", "3", "WE8MSWIN1252", true);
+        linha("empty is null", "", "1", "AL32UTF8", true);
+    }
+
+    void cabe()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, tamanho);
+        QFETCH(QString, conjunto);
+        QFETCH(bool, cabe);
+        const QString motivo = Valor_Nao_Cabe(valor, QStringLiteral("VARCHAR2"), tamanho, conjunto);
+        QVERIFY2(motivo.isEmpty() == cabe, qPrintable(motivo));
+    }
+
+    // The model reads a text's size in its unit and the database's character set.
+    void leTamanhos()
+    {
+        InstalacaoTeste instalacao;
+        Executa_Comando(instalacao.modulo->fdqry_Atualiza,
+                        QStringLiteral("create table TAM (A VARCHAR2 (3), B VARCHAR2 (3 CHAR), C VARCHAR2 (5 BYTE), "
+                                       "D NUMBER (*,2), E INTEGER)"));
+        Modelo_Esquema m = Modelo_Esquema::Le(*instalacao.modulo);
+        QCOMPARE(m.conjunto, QStringLiteral("AL32UTF8"));
+        QStringList tamanhos;
+        for (const Modelo_Esquema::Coluna &c : m.tabelas.value(QStringLiteral("TAM")).colunas)
+            tamanhos << Texto_Tipo(c.tipo, c.tamanho);
+        QCOMPARE(tamanhos, (QStringList{QStringLiteral("VARCHAR2(3)"), QStringLiteral("VARCHAR2(3 CHAR)"),
+                                        QStringLiteral("VARCHAR2(5)"), QStringLiteral("NUMBER"),
+                                        QStringLiteral("NUMBER")}));
+        QCOMPARE(Valor_Nao_Cabe(QStringLiteral("Não"), m.tabelas.value(QStringLiteral("TAM")).colunas.at(0).tipo,
+                                m.tabelas.value(QStringLiteral("TAM")).colunas.at(0).tamanho, m.conjunto),
+                 QStringLiteral("o valor 'Não' não cabe em VARCHAR2(3) (4 bytes em AL32UTF8)"));
     }
 
     // The existence checks of a run, answered from the model as the dictionary would.

@@ -20,13 +20,18 @@ bool ehTexto(const QString &tipo)
            || tipo == QLatin1String("CHAR") || tipo == QLatin1String("NVARCHAR2");
 }
 
-// A size as the dictionary would show it: no blanks, no scale of zero.
+// A size as the dictionary would show it: no blanks, no scale of zero; a text's size in
+// characters as "n CHAR", in bytes (the default) as n.
 QString tamanhoNormal(const QString &tamanho)
 {
     QString t = tamanho;
     t.remove(QLatin1Char(' '));
     if (t.endsWith(QLatin1String(",0")))
         t.chop(2);
+    if (t.endsWith(QLatin1String("BYTE"), Qt::CaseInsensitive))
+        t.chop(4);
+    else if (t.endsWith(QLatin1String("CHAR"), Qt::CaseInsensitive))
+        t = t.chopped(4) + QStringLiteral(" CHAR");
     return t;
 }
 
@@ -87,15 +92,31 @@ QString Texto_Tipo(const QString &tipo, const QString &tamanho)
     return tamanho.isEmpty() ? tipo : QStringLiteral("%1(%2)").arg(tipo, tamanho);
 }
 
-QString Valor_Nao_Cabe(const QString &valor, const QString &tipo, const QString &tamanho)
+QString Valor_Nao_Cabe(const QString &valor, const QString &tipo, const QString &tamanho,
+                       const QString &conjunto)
 {
     if (valor.isEmpty())
         return {};
     const QString destino = Texto_Tipo(tipo, tamanho);
     if (ehTexto(tipo)) {
-        if (!tamanho.isEmpty() && valor.size() > tamanho.toInt())
+        if (tamanho.isEmpty())
+            return {};
+        const int maximo = tamanho.section(QLatin1Char(' '), 0, 0).toInt();
+        if (tamanho.endsWith(QLatin1String(" CHAR")) || tipo == QLatin1String("NVARCHAR2")) {
+            if (valor.toUcs4().size() > maximo)
+                return QStringLiteral("o valor %1 não cabe em %2").arg(literal(valor), destino);
+            return {};
+        }
+        // In bytes of the database's character set: one a character in the single-byte
+        // ones, UTF-8's in the others.
+        const bool umByte = conjunto.startsWith(QLatin1String("WE8")) || conjunto == QLatin1String("US7ASCII");
+        const qsizetype bytes = umByte ? valor.size() : valor.toUtf8().size();
+        if (bytes <= maximo)
+            return {};
+        if (bytes == valor.toUcs4().size())
             return QStringLiteral("o valor %1 não cabe em %2").arg(literal(valor), destino);
-        return {};
+        return QStringLiteral("o valor %1 não cabe em %2 (%3 bytes em %4)")
+            .arg(literal(valor), destino, QString::number(bytes), conjunto);
     }
     if (tipo != QLatin1String("NUMBER"))
         return {}; // dates and other types are not judged
@@ -133,7 +154,11 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
         const QString tabela = texto("TABLE_NAME");
         modelo.tabelas.insert(tabela, {tabela, tabela, {}, {}, {}});
     }
-    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
+    // Lengths of texts are judged in the database's character set.
+    Abre_Consulta(q, QStringLiteral("select VALUE from NLS_DATABASE_PARAMETERS where PARAMETER = 'NLS_CHARACTERSET'"));
+    if (!q.Vazia())
+        modelo.conjunto = texto("VALUE");
+    Abre_Consulta(q, QStringLiteral("select TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, CHAR_USED, DATA_PRECISION, "
                                     "DATA_SCALE, NULLABLE from USER_TAB_COLUMNS order by TABLE_NAME, COLUMN_ID"));
     for (; !q.Fim(); q.Proximo()) {
         const auto t = modelo.tabelas.find(texto("TABLE_NAME"));
@@ -142,7 +167,7 @@ Modelo_Esquema Modelo_Esquema::Le(Tdm &dm)
         const QString tipoColuna = texto("DATA_TYPE");
         QString tamanho;
         if (ehTexto(tipoColuna))
-            tamanho = texto("DATA_LENGTH");
+            tamanho = texto("CHAR_LENGTH") + (texto("CHAR_USED") == QLatin1String("C") ? QStringLiteral(" CHAR") : QString());
         else if (tipoColuna == QLatin1String("NUMBER") && !texto("DATA_PRECISION").isEmpty())
             tamanho = tamanhoNormal(texto("DATA_PRECISION") + QLatin1Char(',') + texto("DATA_SCALE"));
         const QString coluna = texto("COLUMN_NAME");
@@ -553,7 +578,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             if (col->tipo != novo.tipo && !(ehTexto(col->tipo) && ehTexto(novo.tipo)))
                 return falha(QStringLiteral("%1.%2 tem valores e não pode passar de %3 a %4").arg(t, c, de, para));
             for (const QString &v : atuais)
-                if (const QString erro = Valor_Nao_Cabe(v, novo.tipo, novo.tamanho); !erro.isEmpty())
+                if (const QString erro = Valor_Nao_Cabe(v, novo.tipo, novo.tamanho, conjunto); !erro.isEmpty())
                     return falha(QStringLiteral("%1.%2 tem valores: %3").arg(t, c, erro));
         }
         col->tipo = novo.tipo;
@@ -613,7 +638,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             return {Juizo::Nao_Julgado, {}, {}};
         }
         for (const QString &v : std::as_const(novos))
-            if (const QString erro = Valor_Nao_Cabe(v, col->tipo, col->tamanho); !erro.isEmpty())
+            if (const QString erro = Valor_Nao_Cabe(v, col->tipo, col->tamanho, conjunto); !erro.isEmpty())
                 return falha(aviso.isEmpty() ? QStringLiteral("%1.%2: %3").arg(t, c, erro)
                                              : aviso + QStringLiteral(": ") + erro);
         if (tab->origem.isEmpty())
@@ -650,7 +675,7 @@ Modelo_Esquema::Juizo Modelo_Esquema::aplica(const QString &sql)
             if (!de)
                 return semCampo(f, nome(origens.at(i)));
             for (const QString &v : valores(*fonte, *de))
-                if (const QString erro = Valor_Nao_Cabe(v, para->tipo, para->tamanho); !erro.isEmpty())
+                if (const QString erro = Valor_Nao_Cabe(v, para->tipo, para->tamanho, conjunto); !erro.isEmpty())
                     return falha(QStringLiteral("%1.%2: %3").arg(t, para->nome, erro));
             paraNomes << para->nome;
             deNomes << de->nome;

@@ -25,7 +25,7 @@ public:
     struct Coluna {
         QString nome;
         QString tipo;    // Oracle's name, upper case: VARCHAR2, NUMBER, DATE, ...
-        QString tamanho; // as between the type's parentheses: 10, 10,2; empty when none
+        QString tamanho; // as between the type's parentheses: 10, 10 CHAR, 10,2; empty when none
         bool obrigatoria = false; // by a not-null of its own, not only as a key column
         // While the table's rows are the server's: what the column will hold, as an expression
         // over the server's table (at first the column's own name; a literal or null once the
@@ -89,6 +89,7 @@ public:
     QMap<QString, QStringList> chavesServidor;
     QSet<QString> sequencias;
     Dependencias_Esquema dependencias;
+    QString conjunto = QStringLiteral("AL32UTF8"); // the database's character set
 
 private:
     Juizo aplica(const QString &sql);
@@ -116,5 +117,7 @@ private:
 
 // A type as the technician reads it: NUMBER(10,2), VARCHAR2(10), DATE.
 QString Texto_Tipo(const QString &tipo, const QString &tamanho);
-// Why a value (as text) cannot be stored in a column of this type; empty when it can.
-QString Valor_Nao_Cabe(const QString &valor, const QString &tipo, const QString &tamanho);
+// Why a value (as text) cannot be stored in a column of this type; empty when it can. A text's
+// size counts bytes of the database's character set unless it is in characters ("n CHAR").
+QString Valor_Nao_Cabe(const QString &valor, const QString &tipo, const QString &tamanho,
+                       const QString &conjunto = QStringLiteral("AL32UTF8"));

@@ -45,6 +45,21 @@ bool Operacoes_Esquema::Existe_Indice(const QString &tabela)
     return temLinha(Sql_Existe_Indice(tabela), QStringLiteral("algum índice na tabela ") + tabela);
 }
 
+bool Operacoes_Esquema::existeIndice(const QString &tabela, const QString &indice)
+{
+    const QString predicado = QStringLiteral("o índice ") + indice;
+    // As for a column: a plan has no rows to scan, the name goes into the condition.
+    if (Plano_Ativo())
+        return temLinha(Sql_Existe_Indice(tabela) + QStringLiteral(" and INDEX_NAME = ") + QuotedStr(indice),
+                        predicado);
+    Consulta &q = dm_.fdqry_Funcao;
+    temLinha(Sql_Existe_Indice(tabela), predicado);
+    for (; !q.Fim(); q.Proximo())
+        if (q.FieldByName(QStringLiteral("INDEX_NAME")).AsString() == indice)
+            return true;
+    return false;
+}
+
 bool Operacoes_Esquema::Existe_Sequencia(const QString &sequencia)
 {
     return temLinha(Sql_Existe_Sequencia(sequencia), QStringLiteral("a sequência ") + sequencia);
@@ -87,9 +102,10 @@ void Operacoes_Esquema::Exclui_PK(const QString &tabela)
 {
     // The key is dropped without looking first: a table without T_PK makes this fail, so a
     // release written against another schema stops here instead of going on quietly. The
-    // index check is for any index of the table, as the key's own may have gone with it.
+    // database drops the key's own index with the key; an index T_PK left (one the key only
+    // used) is dropped too, while the table's other indexes are no reason to try.
     Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Constraint_PK(tabela));
-    if (Existe_Indice(tabela))
+    if (existeIndice(tabela, tabela + QStringLiteral("_PK")))
         Executa_Comando(dm_.fdqry_Funcao, Sql_Exclui_Indice_PK(tabela));
 }
 

@@ -27,7 +27,7 @@ public:
     void Exclui_Tabela(const QString &tabela);
     void Renomeia_Tabela(const QString &tabela, const QString &novoNome);
     void Cria_PK(const QString &tabela, const QString &chave);
-    // Drops the key T_PK, then the index T_PK when the table has any index left.
+    // Drops the key T_PK, then the index T_PK when the table still has an index of that name.
     void Exclui_PK(const QString &tabela);
     void Exclui_Sequencia(const QString &sequencia);
     void Renomeia_Sequencia(const QString &sequencia, const QString &novoNome);
@@ -38,6 +38,8 @@ public:
 private:
     // Whether the select has a row; in plan mode, the branch's answer for "existe <predicado>".
     bool temLinha(const QString &sql, const QString &predicado);
+    // Whether the table has an index of that name (read from the same select as Existe_Indice).
+    bool existeIndice(const QString &tabela, const QString &indice);
 
     Tdm &dm_;
 };

@@ -18,7 +18,8 @@ inline const QString Esquema_Reestrutura = QStringLiteral(
     "create table emb (num numeric(9) not null, obs varchar(10), dsc varchar(30), "
     "constraint emb_pk primary key (num)); "
     "insert into emb values (3, 'x', 'Embalagem Antiga'), (57, 'y', 'embalagem antiga'); "
-    "create table velha (x int); create sequence seq_velha;");
+    "create table velha (x int); create sequence seq_velha; "
+    "select oracle_em_bytes('cxa_ant'); select oracle_em_bytes('emb');");
 
 // The files of a folder with their contents, "NAME:content", in the order of their names.
 inline QStringList Arquivos_Com_Conteudo(const QString &pasta)
