@@ -968,6 +968,8 @@ private Q_SLOTS:
         QVERIFY2(m.Leituras_Recusadas().first().startsWith(QStringLiteral("valores repetidos de GRD (COD, VLR) (select ")),
                  qPrintable(m.Leituras_Recusadas().first()));
         QVERIFY(m.Leituras_Recusadas().first().endsWith(QStringLiteral("): ORA-01031: insufficient privileges")));
+    }
+
     // A text's size is in bytes of the database's character set, or in characters.
     void cabe_data()
     {
