@@ -525,7 +525,8 @@ private Q_SLOTS:
                                 .Tip_Nov = QStringLiteral("NUMBER"), .Tam_Nov = QStringLiteral("12,2"),
                                 .Cpo_Chv = QStringLiteral("COD")}};
             const QString etq = QStringLiteral("create table etq (cod numeric(5) not null, pso varchar(10), "
-                                               "old_campo varchar(10), constraint etq_pk primary key (cod)); ");
+                                               "old_campo varchar(10), constraint etq_pk primary key (cod)); "
+                                               "select oracle_em_bytes('etq'); ");
             QTest::newRow("dados: 04 com OLD_CAMPO de uma execução interrompida")
                 << etq + QStringLiteral("insert into etq values (1, '12.5', '12.5'), (2, '3', null);") << r
                 << falha(QStringLiteral("04 - ALTERA CAMPO, passo 1"),
@@ -641,7 +642,7 @@ private Q_SLOTS:
             const QString onde = QStringLiteral("04 - ALTERA CAMPO, passo 1");
             const QString dsc = QStringLiteral("create table etq (cod numeric(5) not null, dsc varchar(10), "
                                                "constraint etq_pk primary key (cod)); "
-                                               "create unique index etq_dsc on etq (dsc); ");
+                                               "create unique index etq_dsc on etq (dsc); select oracle_em_bytes('etq'); ");
             const Release encurta = altera(QStringLiteral("encurta"), QStringLiteral("DSC"), QStringLiteral("VARCHAR2"),
                                            QStringLiteral("10"), QStringLiteral("5"));
             QTest::newRow("dados: 04 encurta um campo de índice único")
