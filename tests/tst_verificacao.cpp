@@ -1175,7 +1175,7 @@ private Q_SLOTS:
                            QStringLiteral("ETQ_PK")}};
         d.objetos = {{QStringLiteral("V_ETQ"), QStringLiteral("VIEW")}, {QStringLiteral("SIN_ETQ"), QStringLiteral("SYNONYM")}};
         d.visoes.insert(QStringLiteral("V_ETQ"), {QStringLiteral("V_ETQ"), {QStringLiteral("ETQ")}, {QStringLiteral("ETQ")},
-                                                  QStringLiteral("SELECT ETQ.COD FROM ETQ")});
+                                                  QStringLiteral("SELECT ETQ.COD FROM ETQ"), {}});
         d.servidorTestes = servidorTestes;
         QStringList avisos;
         QString falhou;
