@@ -20,19 +20,24 @@ bool Operacoes_Esquema::Existe_Tabela(const QString &tabela)
     return temLinha(Sql_Existe_Tabela(tabela), QStringLiteral("a tabela ") + tabela);
 }
 
-bool Operacoes_Esquema::Existe_Campo(const QString &tabela, const QString &campo)
+bool Operacoes_Esquema::temNome(const QString &sql, const QString &coluna, const QString &nome,
+                                const QString &predicado)
 {
-    const QString predicado = QStringLiteral("o campo %1 na tabela %2").arg(campo, tabela);
-    // A plan has no rows to scan: the column goes into the condition.
+    // A plan has no rows to scan: the name goes into the condition.
     if (Plano_Ativo())
-        return temLinha(Sql_Existe_Campo(tabela) + QStringLiteral(" and COLUMN_NAME = ") + QuotedStr(campo),
-                        predicado);
+        return temLinha(sql + QStringLiteral(" and %1 = ").arg(coluna) + QuotedStr(nome), predicado);
     Consulta &q = dm_.fdqry_Funcao;
-    temLinha(Sql_Existe_Campo(tabela), predicado);
+    temLinha(sql, predicado);
     for (; !q.Fim(); q.Proximo())
-        if (q.FieldByName(QStringLiteral("COLUMN_NAME")).AsString() == campo)
+        if (q.FieldByName(coluna).AsString() == nome)
             return true;
     return false;
+}
+
+bool Operacoes_Esquema::Existe_Campo(const QString &tabela, const QString &campo)
+{
+    return temNome(Sql_Existe_Campo(tabela), QStringLiteral("COLUMN_NAME"), campo,
+                   QStringLiteral("o campo %1 na tabela %2").arg(campo, tabela));
 }
 
 bool Operacoes_Esquema::Existe_Constraint(const QString &tabela)
@@ -47,17 +52,8 @@ bool Operacoes_Esquema::Existe_Indice(const QString &tabela)
 
 bool Operacoes_Esquema::existeIndice(const QString &tabela, const QString &indice)
 {
-    const QString predicado = QStringLiteral("o índice ") + indice;
-    // As for a column: a plan has no rows to scan, the name goes into the condition.
-    if (Plano_Ativo())
-        return temLinha(Sql_Existe_Indice(tabela) + QStringLiteral(" and INDEX_NAME = ") + QuotedStr(indice),
-                        predicado);
-    Consulta &q = dm_.fdqry_Funcao;
-    temLinha(Sql_Existe_Indice(tabela), predicado);
-    for (; !q.Fim(); q.Proximo())
-        if (q.FieldByName(QStringLiteral("INDEX_NAME")).AsString() == indice)
-            return true;
-    return false;
+    return temNome(Sql_Existe_Indice(tabela), QStringLiteral("INDEX_NAME"), indice,
+                   QStringLiteral("o índice ") + indice);
 }
 
 bool Operacoes_Esquema::Existe_Sequencia(const QString &sequencia)

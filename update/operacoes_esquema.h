@@ -38,6 +38,8 @@ public:
 private:
     // Whether the select has a row; in plan mode, the branch's answer for "existe <predicado>".
     bool temLinha(const QString &sql, const QString &predicado);
+    // Whether the dictionary select `sql` returns `nome` in `coluna`.
+    bool temNome(const QString &sql, const QString &coluna, const QString &nome, const QString &predicado);
     // Whether the table has an index of that name (read from the same select as Existe_Indice).
     bool existeIndice(const QString &tabela, const QString &indice);
 
