@@ -56,10 +56,9 @@ Tdm::~Tdm()
 {
     for (Consulta *q : {&fdqry_Temp, &fdqry_Auxiliar, &fdqry_Atualiza, &fdqry_Funcao})
         q->Fecha();
-    {
-        QSqlDatabase db = QSqlDatabase::database(nomeConexao_, false);
-        db.close();
-    }
+    conexao_.close();
+    conexao_ = QSqlDatabase();
+    driver_ = nullptr;
     QSqlDatabase::removeDatabase(nomeConexao_);
 }
 
@@ -70,21 +69,21 @@ void Tdm::DataModuleCreate()
             << QStringLiteral("User_Name=TARNELO") << QStringLiteral("Password=VELQUOR");
     // The Oracle client's service name becomes an ODBC data source of the same name; the
     // bare name, so that the driver manager looks it up.
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConexao_);
-    db.setDatabaseName(parametro(params_, QStringLiteral("Database")));
-    db.setUserName(parametro(params_, QStringLiteral("User_Name")));
-    db.setPassword(parametro(params_, QStringLiteral("Password")));
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(Tempo_Limite_Login));
-    // Kept until the connection is removed: asked on every statement, where looking the
-    // connection up by name each time would cost a lock.
-    driver_ = db.driver();
+    // Kept, not looked up by its name: a run's phases use it from a thread of their own, which
+    // the look-up refuses, and it is asked on every statement.
+    conexao_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConexao_);
+    conexao_.setDatabaseName(parametro(params_, QStringLiteral("Database")));
+    conexao_.setUserName(parametro(params_, QStringLiteral("User_Name")));
+    conexao_.setPassword(parametro(params_, QStringLiteral("Password")));
+    conexao_.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(Tempo_Limite_Login));
+    driver_ = conexao_.driver();
 }
 
 QString Tdm::Parametro(const QString &nome) const { return parametro(params_, nome); }
 
 bool Tdm::Conectado() const { return driver_->isOpen(); }
 
-QSqlDatabase Tdm::Conexao() const { return QSqlDatabase::database(nomeConexao_, false); }
+QSqlDatabase Tdm::Conexao() const { return conexao_; }
 
 void Tdm::Garante_Conexao()
 {

@@ -55,6 +55,7 @@ private:
     void DataModuleCreate();
 
     QString nomeConexao_;
+    QSqlDatabase conexao_;
     QStringList params_;
     bool dialetoPostgres_ = false;
     unsigned aberturas_ = 0;

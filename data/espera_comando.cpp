@@ -1,15 +1,20 @@
 #include "data/espera_comando.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
 Espera_Comando *emVigor = nullptr;
+// The thread that installed it: its statements are handed over, another's are followed.
+std::thread::id instalador;
 
 // One thread runs the statements handed over, one at a time, for the whole process.
 class Executor
@@ -114,16 +119,145 @@ Executor &executor()
     return e;
 }
 
+// The statements another thread sends: each runs on that thread, noting here when it starts
+// and ends; the installing thread follows it from its own loop. Nothing crosses between the
+// two threads for a statement that ends before it is followed, which is almost every one.
+class Acompanhamento
+{
+public:
+    int Executa(const std::function<int()> &chamada, const std::function<void()> &cancela)
+    {
+        {
+            const std::lock_guard trava(mutex_);
+            emCurso_ = true;
+            inicio_.start();
+            cancela_ = &cancela;
+        }
+        const int resultado = chamada();
+        std::unique_lock trava(mutex_);
+        emCurso_ = false;
+        if (acompanhado_) {
+            // Its end is told at once, and the statement's thread goes on once the wait has
+            // ended there (the wait's end touches what this thread will touch next).
+            trava.unlock();
+            if (QCoreApplication *aplicacao = QCoreApplication::instance())
+                QMetaObject::invokeMethod(aplicacao, [] { Acompanha_Comando(); }, Qt::QueuedConnection);
+            trava.lock();
+            fim_.wait(trava, [this] { return !acompanhado_; });
+        }
+        cancela_ = nullptr;
+        cancelado_ = false;
+        const std::exception_ptr falha = std::exchange(falha_, nullptr);
+        trava.unlock();
+        if (falha)
+            std::rethrow_exception(falha);
+        return resultado;
+    }
+
+    void Acompanha(Espera_Comando &espera)
+    {
+        // A window message let through by the wait does not start another round of it.
+        if (dentro_)
+            return;
+        dentro_ = true;
+        const auto fora = qScopeGuard([this] { dentro_ = false; });
+        std::unique_lock trava(mutex_);
+        if (emCurso_) {
+            const qint64 decorrido = inicio_.elapsed();
+            if (!acompanhado_ && decorrido < Espera_Comando::Inicio_Espera)
+                return;
+            acompanhado_ = true;
+            const bool falhou = bool(falha_);
+            trava.unlock();
+            // The statement's thread waits for the end of this before going on, so what the
+            // wait touches is not touched there meanwhile.
+            bool cancela = false;
+            std::exception_ptr falha;
+            try {
+                cancela = !falhou && espera.Aguardando(decorrido);
+            } catch (...) {
+                falha = std::current_exception();
+                cancela = true;
+            }
+            trava.lock();
+            if (falha)
+                falha_ = falha;
+            if (cancela && !cancelado_) {
+                cancelado_ = true;
+                const std::function<void()> *cancelaAgora = cancela_;
+                trava.unlock();
+                (*cancelaAgora)();
+            }
+            return;
+        }
+        if (!acompanhado_)
+            return;
+        const bool falhou = bool(falha_);
+        trava.unlock();
+        std::exception_ptr falha;
+        if (!falhou) {
+            try {
+                espera.Terminou();
+            } catch (...) {
+                falha = std::current_exception();
+            }
+        }
+        trava.lock();
+        if (falha)
+            falha_ = falha;
+        acompanhado_ = false;
+        trava.unlock();
+        fim_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable fim_;
+    bool emCurso_ = false;
+    QElapsedTimer inicio_;
+    // Valid while the statement's thread is in Executa, which it leaves only once
+    // acompanhado_ is false again.
+    const std::function<void()> *cancela_ = nullptr;
+    bool acompanhado_ = false; // the wait was called for the statement, and has not ended
+    bool cancelado_ = false;
+    std::exception_ptr falha_;
+    bool dentro_ = false; // only touched by the installing thread
+};
+
+Acompanhamento &acompanhamento()
+{
+    static Acompanhamento a;
+    return a;
+}
+
 } // namespace
 
-Com_Espera::Com_Espera(Espera_Comando &espera) : anterior_(emVigor) { emVigor = &espera; }
+Com_Espera::Com_Espera(Espera_Comando &espera) : anterior_(emVigor), instaladorAnterior_(instalador)
+{
+    emVigor = &espera;
+    instalador = std::this_thread::get_id();
+}
 
-Com_Espera::~Com_Espera() { emVigor = anterior_; }
+Com_Espera::~Com_Espera()
+{
+    emVigor = anterior_;
+    instalador = instaladorAnterior_;
+}
+
+void Acompanha_Comando()
+{
+    if (emVigor)
+        acompanhamento().Acompanha(*emVigor);
+}
 
 int Executa_Em_Espera(const std::function<int()> &chamada, const std::function<void()> &cancela)
 {
+    if (!emVigor)
+        return chamada();
+    if (std::this_thread::get_id() != instalador)
+        return acompanhamento().Executa(chamada, cancela);
     Executor &e = executor();
-    if (!emVigor || e.Ocupado())
+    if (e.Ocupado())
         return chamada();
     e.Marca_Ocupado(true);
     struct Livre {

@@ -1,5 +1,6 @@
 #include "shared/dialogo.h"
 
+#include "shared/thread_da_interface.h"
 #include "shared/traducao.h"
 
 #include <QApplication>
@@ -173,9 +174,11 @@ int Mostra_Dialogo(TipoDialogo tipo, const QString &texto, const QList<BotaoDial
         pedido.padrao = *proprio;
     pedido.contextoAjuda = contextoAjuda;
 
-    if (respondedor)
-        return respondedor(pedido);
-    return mostraCaixa(pedido);
+    // The box belongs to the thread of the windows, whichever thread asks (the update's
+    // phases run on one of their own); the responder of the tests is called there too.
+    int resultado = ResultadoModal::Nenhum;
+    Na_Thread_Da_Interface([&] { resultado = respondedor ? respondedor(pedido) : mostraCaixa(pedido); });
+    return resultado;
 }
 
 QString Titulo_Dialogo(TipoDialogo tipo)

@@ -111,6 +111,7 @@ private Q_SLOTS:
         QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         Atualizador motor(Release_Atual(), *instalacao->modulo);
+        motor.Intervalo_Progresso = 0;
         QStringList legendas;
         int totalDurante = -1;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
@@ -291,38 +292,53 @@ private Q_SLOTS:
             QVERIFY2(!evento.contains(QStringLiteral("outra sessão")), qPrintable(evento));
     }
 
-    void cadaPercentualPoucasMensagens()
+    void progressoACadaIntervalo()
     {
-        // Whoever follows the engine hears of every percent of a phase's gauge, but the
-        // window system's messages, and with them the form's repainting, are let through
-        // only for something new or once an interval has passed: a phase of 100 quick
-        // passes is not repainted 100 times. A zero timer fires once each time they are.
-        Atualizador motor(releaseFase18(), *instalacao->modulo);
-        QList<int> percentuais;
-        connect(&motor, &Atualizador::Estado_Mudou, this,
-                [&] { percentuais << motor.gg_Par().PercentDone(); });
-        int mensagens = 0;
-        QTimer contador;
-        contador.setInterval(0);
-        connect(&contador, &QTimer::timeout, this, [&] { ++mensagens; });
-        contador.start();
+        // The phases run on a thread of their own: the window's loop goes on all along, and
+        // the form is told of a phase's progress at most every Intervalo_Progresso ms (news
+        // at once), which is still told while the phase goes on. Phase 18 here runs 100
+        // passes of 10 ms.
+        Release r = releaseFase18();
+        r.roda_programa.clear();
+        for (int passo = 1; passo <= 100; ++passo)
+            r.roda_programa.append({passo, QStringLiteral("call DBMS_SESSION.SLEEP(0.01)")});
+        Atualizador motor(r, *instalacao->modulo);
+        QList<QPair<qint64, int>> passos; // when, and the pass the gauge showed
         QElapsedTimer relogio;
         relogio.start();
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            const int passo = motor.gg_Par().Progress();
+            if (motor.lbl_Atu() == QStringLiteral("18 - RODA PROGRAMA") && passo > 0 && passo < 100
+                && (passos.isEmpty() || passos.constLast().second != passo))
+                passos.append({relogio.elapsed(), passo});
+        });
+        int ticks = 0;
+        QTimer relogioDaJanela;
+        relogioDaJanela.setInterval(50);
+        connect(&relogioDaJanela, &QTimer::timeout, this, [&] { ++ticks; });
+        relogioDaJanela.start();
         DialogosGravados dialogos;
         motor.Executa(QString());
         const qint64 ms = relogio.elapsed();
 
-        QVERIFY(!motor.Erro);
-        for (int p = 1; p <= 100; ++p)
-            QVERIFY2(percentuais.contains(p), qPrintable(QString::number(p)));
-        QVERIFY2(mensagens <= 10 + ms / 200,
-                 qPrintable(QStringLiteral("%1 vezes em %2 ms").arg(mensagens).arg(ms)));
+        QVERIFY2(!motor.Erro, qPrintable(motor.Num_Err));
+        QCOMPARE(motor.gg_Par().Progress(), 100);
+        QVERIFY2(ms >= 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(ticks >= ms / 50 / 2, qPrintable(QStringLiteral("%1 em %2 ms").arg(ticks).arg(ms)));
+        QVERIFY2(passos.size() >= 3 && passos.size() <= 1 + ms / 200,
+                 qPrintable(QStringLiteral("%1 vezes em %2 ms").arg(passos.size()).arg(ms)));
+        for (qsizetype i = 1; i < passos.size(); ++i) {
+            QVERIFY(passos.at(i).second > passos.at(i - 1).second);
+            QVERIFY2(passos.at(i).first - passos.at(i - 1).first >= 190,
+                     qPrintable(QStringLiteral("%1 ms").arg(passos.at(i).first - passos.at(i - 1).first)));
+        }
     }
 
     void segundoCliqueIgnorado()
     {
         Acesso_Suporte = true; // input is not blocked, so a click can come in
         Atualizador motor(releaseFase18(), *instalacao->modulo);
+        motor.Intervalo_Progresso = 0;
         int cliques = 0;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (motor.gg_Par().Progress() == 10 && cliques++ == 0)

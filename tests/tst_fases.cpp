@@ -460,6 +460,7 @@ private Q_SLOTS:
         r.fases[10 - 1] = true;
         r.exclui_tabelas = {{1, QStringLiteral("FICA")}};
         Atualizador motor(r, *modulo);
+        motor.Intervalo_Progresso = 0;
         QList<bool> bloqueioNoDialogo;
         int parcialNoDialogo = -1;
         DialogosGravados dialogos;

@@ -309,6 +309,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         base.Sql(romaneiosDeTeste);
         escreve(romaneio(), "relatório de outra execução\r\n");
         Atualizador motor(releaseCom({22}), *instalacao->modulo);
+        motor.Intervalo_Progresso = 0;
         QStringList progresso;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (motor.lbl_Avi().contains(QStringLiteral(" de ")) &&
@@ -335,6 +336,7 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         base.Sql(romaneiosDeTeste +
                  QStringLiteral("delete from ROM where NUM in (9002, 9003, 9008);"));
         Atualizador motor(releaseCom({22}), *instalacao->modulo);
+        motor.Intervalo_Progresso = 0;
         int totalDurante = -1;
         connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
             if (motor.gg_Par().Progress() == 1)
@@ -411,10 +413,11 @@ create trigger USU_ACE_ORDEM before insert on USU_ACE for each row execute funct
         Release r = releaseCom({22});
         r.chckbx_Tes_Usu_Log = true;
         Tfrm_Mnt form(r, *instalacao->modulo);
+        form.Motor().Intervalo_Progresso = 0;
         form.show();
         QVERIFY(form.chckbx_Tes_Usu_Log->isChecked());
         // The label and the partial gauge show the same pass each time the form follows the
-        // engine (not at every pass: at every percent, or as time goes by).
+        // engine (here at every pass).
         QList<QPair<int, QString>> vistos;
         connect(&form.Motor(), &Atualizador::Estado_Mudou, this, [&] {
             if (form.lbl_Avi->text().contains(QStringLiteral(" de ")))

@@ -924,6 +924,7 @@ private Q_SLOTS:
             fazSuporte();
         BaseTeste::Instancia().Recria();
         Tfrm_Mnt form(Release_Atual(), *modulo);
+        form.Motor().Intervalo_Progresso = 0;
         QVERIFY(mostraAtiva(form));
         QSignalSpy cliques(form.btbtn_Executar, &QPushButton::clicked);
         bool pediu = false;
@@ -1040,6 +1041,8 @@ private Q_SLOTS:
         QVERIFY(esperadas != base.Sql(Etiquetas_Atuais));
 
         Tfrm_Mnt form(Release_Atual(), *modulo);
+        // Every pass told, to see each of them.
+        form.Motor().Intervalo_Progresso = 0;
         QVERIFY(mostraAtiva(form));
         QList<Vista> vistas;
         connect(&form.Motor(), &Atualizador::Estado_Mudou, this, [&] { vistas << vistaDe(form); });

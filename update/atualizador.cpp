@@ -11,12 +11,18 @@
 #include "shared/mensagem.h"
 #include "shared/plano.h"
 #include "shared/plataforma.h"
+#include "shared/thread_da_interface.h"
 #include "update/fases.h"
 #include "update/versao.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QScopeGuard>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -68,8 +74,8 @@ QString Aviso_Comando_Demorado(qint64 segundos)
     return QStringLiteral("Atualização em andamento.\r\nComando em execução há %1 s").arg(segundos);
 }
 
-// What a run does while one of its statements takes long: the window goes on (input stays
-// blocked, and the form takes none); after a moment the server is asked, on a second
+// What a run does while one of its statements takes long, on the form's thread: the window
+// goes on (input stays blocked, and the form takes none); after a moment the server is asked, on a second
 // connection, whether another session holds what the statement waits for, and again every
 // few seconds while nobody does; the warning names the blocker or says how long the
 // statement runs; after a longer while the technician may give up.
@@ -111,7 +117,10 @@ public:
                 motor_.mudou();
             }
         }
-        QCoreApplication::processEvents();
+        // A statement of the form's own thread (the version's stamp) holds the messages up
+        // until they are let through here; the phases' statements run on their own thread.
+        if (!motor_.fasesEmThread_)
+            QCoreApplication::processEvents();
         return motor_.cancelar_;
     }
 
@@ -175,42 +184,26 @@ Atualizador::Atualizador(const Release &release, Tdm &dm, QObject *parent)
 
 void Atualizador::mudou(bool soProgresso)
 {
-    // A step of progress is shown with the next messages let through: the form cannot
-    // show it before, and following every pass of a phase of thousands cost the run more
-    // than its painting.
+    // A step of progress waits for Processa_Mensagens: told for every pass of a phase of
+    // thousands, the form would cost the run more than its statements.
     if (soProgresso) {
         progressoPendente_ = true;
         return;
     }
-    novidade_ = true;
     progressoPendente_ = false;
-    Q_EMIT Estado_Mudou();
+    ultimaNoticia_.start();
+    // Told on the form's thread, and the phases go on once the form has taken it: what it
+    // reads of the engine does not change meanwhile.
+    Na_Thread_Da_Interface([this] { Q_EMIT Estado_Mudou(); });
 }
 
 void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar)
 {
-    // Whoever follows the engine hears of every percent of the partial gauge; the form is
-    // repainted when messages are let through, at once for something new and otherwise at
-    // most every 200 ms: the gauges move visibly, and a phase of a second no longer paints
-    // a hundred percents.
-    constexpr qint64 Intervalo_Mensagens = 200;
-    const int percentual = gg_Par_.PercentDone();
-    const bool repinta = novidade_ || !ultimasMensagens_.isValid()
-                         || ultimasMensagens_.elapsed() >= Intervalo_Mensagens;
-    if (!repinta && percentual == percentualMostrado_)
+    if (!progressoPendente_ || (ultimaNoticia_.isValid() && ultimaNoticia_.elapsed() < Intervalo_Progresso))
         return;
-    percentualMostrado_ = percentual;
     if (antesDeMostrar)
         antesDeMostrar();
-    if (progressoPendente_) {
-        progressoPendente_ = false;
-        Q_EMIT Estado_Mudou();
-    }
-    if (!repinta)
-        return;
-    novidade_ = false;
-    ultimasMensagens_.start();
-    QCoreApplication::processEvents();
+    mudou();
 }
 
 void Atualizador::Define_lbl_Atu(const QString &texto)
@@ -280,10 +273,8 @@ void Atualizador::Executa_Fase(int fase, int maximo, const std::function<void(in
     mudou();
     try {
         Define_lbl_Atu(Legenda_Fase(fase));
-        if (antesDoLaco) {
-            Processa_Mensagens();
+        if (antesDoLaco)
             antesDoLaco();
-        }
         const int passos = gg_Par_.MaxValue();
         for (int i = 1; i <= passos; ++i) {
             gg_Par_.AddProgress(1);
@@ -323,15 +314,11 @@ bool Atualizador::Executa(const QString &textoVersaoFutura)
         plataforma().BlockInput(true);
     Espera espera(*this);
     const Com_Espera comEspera(espera);
-    try {
-        for (Fase fase : fases)
-            if (!Erro)
-                (this->*fase)();
-    } catch (...) {
+    if (const std::exception_ptr escapou = Executa_Fases()) {
         // Whatever escapes a phase, of the application's own class or not, is the run's
         // failure: reported as one, never followed by the version stamp.
         Erro = true;
-        Num_Err = Num_Err + quebra + Texto_Da_Excecao(std::current_exception());
+        Num_Err = Num_Err + quebra + Texto_Da_Excecao(escapou);
     }
     try {
         Fecha_Execucao(textoVersaoFutura);
@@ -340,6 +327,39 @@ bool Atualizador::Executa(const QString &textoVersaoFutura)
         throw;
     }
     return true;
+}
+
+std::exception_ptr Atualizador::Executa_Fases()
+{
+    // The phases run on a thread of their own, each statement where it is sent, while this
+    // thread's loop keeps the window going: it shows what the phases tell it (mudou, their
+    // dialogs) and follows a statement that takes long (Acompanha_Comando, which calls the
+    // Espera in force).
+    std::exception_ptr escapou;
+    std::atomic<bool> terminou = false;
+    QEventLoop laco;
+    QTimer vigia;
+    connect(&vigia, &QTimer::timeout, &laco, [] { Acompanha_Comando(); });
+    vigia.start(int(Espera_Comando::Intervalo_Espera));
+    fasesEmThread_ = true;
+    std::thread linha([&] {
+        try {
+            for (Fase fase : fases)
+                if (!Erro)
+                    (this->*fase)();
+        } catch (...) {
+            escapou = std::current_exception();
+        }
+        terminou = true;
+        QMetaObject::invokeMethod(&laco, [&laco] { laco.quit(); }, Qt::QueuedConnection);
+    });
+    // The loop also ends when the application is told to quit; the phases are not left
+    // behind then.
+    while (!terminou)
+        laco.exec();
+    linha.join();
+    fasesEmThread_ = false;
+    return escapou;
 }
 
 bool Atualizador::abreDiario(const QString &textoVersaoFutura)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -34,9 +35,9 @@ QString Aviso_Comando_Demorado(qint64 segundos);
 // The update engine: the 22 phases with their common skeleton, and the driver that runs
 // them, reports the outcome and, when the release validates the version, writes it and
 // regenerates the backup scripts. It runs without a window; the maintenance form shows
-// its state (gauges, phase caption, warning) whenever Estado_Mudou is emitted: at once
-// when a caption, a warning or a gauge's maximum changes, and for the steps of a phase's
-// progress each time messages are let through before a pass.
+// its state (gauges, phase caption, warning) whenever Estado_Mudou is emitted, always on
+// the thread of the windows: at once when a caption, a warning or a gauge's maximum
+// changes, and for the steps of a phase's progress at most every 200 ms.
 class Atualizador : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     // ends in the failure report. Raises only from the closing steps, when writing the
     // version fails (the later ones are then skipped). Returns when the run is over: false
     // when it never started, because its journal could not be started (a dialog says why).
+    // The phases run on a thread of their own meanwhile, and this thread's event loop goes
+    // on: the window repaints, and a statement that waits can be cancelled.
     bool Executa(const QString &textoVersaoFutura);
     bool Em_Execucao() const { return emExecucao_; }
 
@@ -78,6 +81,10 @@ public:
     // cancelled statement fails as the server words it, ending the run in its failure report.
     qint64 Tempo_Aviso_Espera = 2000;
     qint64 Tempo_Oferta_Cancelamento = 30000;
+    // A step of a phase's progress is told at most this often, in ms: the gauges move
+    // visibly, and a phase of a second is not repainted for each of its percents. 0 tells
+    // every pass.
+    qint64 Intervalo_Progresso = 200;
     bool Cancelamento_Oferecido() const { return cancelamentoOferecido_; }
     void Cancela_Espera();
 
@@ -123,21 +130,17 @@ private:
     // inside the protected block, after the caption and before the first pass.
     void Executa_Fase(int fase, int maximo, const std::function<void(int)> &passo,
                       const std::function<void()> &antesDoLaco = {});
+    // Runs the phases switched on, in order, until one fails; returns what escaped one.
+    std::exception_ptr Executa_Fases();
     void Fecha_Execucao(const QString &textoVersaoFutura);
     bool abreDiario(const QString &textoVersaoFutura);
-    // Emits Estado_Mudou. `soProgresso`: only a step of a phase's progress changed (the
-    // partial gauge, and the progress text of the stock report), which is emitted when
-    // Processa_Mensagens next lets messages through.
+    // Emits Estado_Mudou on the form's thread, and returns once it has been taken.
+    // `soProgresso`: only a step of a phase's progress changed (the partial gauge, and the
+    // progress text of the stock report), which is emitted by Processa_Mensagens.
     void mudou(bool soProgresso = false);
-    // Lets the window system's messages through before a pass's work, so the form shows the
-    // pass (caption, gauges, warning) while its statements run. A run's passes come far
-    // faster than a screen can follow, and processing messages repaints the form: it is
-    // done at once when the form has something new to show (anything but a step of
-    // progress), otherwise once Intervalo_Mensagens has passed since the last time. A step
-    // that moves the partial gauge to another percentage is emitted all the same, for
-    // whoever follows the engine; the form paints it with the next messages.
-    // `antesDeMostrar` runs first whenever the step does anything (a percentage to emit,
-    // messages to let through), and only then: what only the form reads is made then.
+    // Called before a pass's work: emits a step of progress not yet told once
+    // Intervalo_Progresso has passed since the form was last told anything. `antesDeMostrar`
+    // runs first when it emits, and only then: what only the form reads is made then.
     void Processa_Mensagens(const std::function<void()> &antesDeMostrar = {});
     // Erro and Num_Err for a failure inside a phase: the pass it happened in, a blank line,
     // the message.
@@ -159,11 +162,11 @@ private:
     QString lbl_Avi_;
     QString lbl_Emp_;
     bool opcoesDesmarcadas_ = false;
-    bool novidade_ = true;
     bool progressoPendente_ = false;
-    int percentualMostrado_ = -1;
-    QElapsedTimer ultimasMensagens_;
+    QElapsedTimer ultimaNoticia_;
     bool emExecucao_ = false;
+    // The phases run on their thread (the form's thread is then free).
+    bool fasesEmThread_ = false;
     bool cancelamentoOferecido_ = false;
     bool cancelar_ = false;
     // Why the statement that ended the run failed, when the technician cancelled it.

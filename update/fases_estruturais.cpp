@@ -7,6 +7,7 @@
 #include "shared/mensagem.h"
 #include "shared/plataforma.h"
 #include "shared/plano.h"
+#include "shared/thread_da_interface.h"
 #include "update/atualizador.h"
 #include "update/fases.h"
 #include "update/sql_fases.h"
@@ -101,8 +102,11 @@ void Atualizador::Cria_Sequencias()
         if (!esquema.Existe_Tabela(e->Tab)) {
             // Not an exception: the user is told what to do first, and the phase goes on.
             Erro = true;
-            plataforma().BlockInput(false);
-            Mensagem(248, Texto_Sequencia_Sem_Tabela(e->Seq, e->Tab));
+            // Only the thread that blocked input may release it: the form's.
+            Na_Thread_Da_Interface([e] {
+                plataforma().BlockInput(false);
+                Mensagem(248, Texto_Sequencia_Sem_Tabela(e->Seq, e->Tab));
+            });
             return;
         }
         Consulta &q = dm_.fdqry_Funcao;
