@@ -119,13 +119,17 @@ mede_programa() {
     local espia espia_pid linha
     exec {espia}< <(exec stdbuf -oL xev -root -event substructure)
     espia_pid=$!
+    # The key is sent by an xdotool already started and connected, reading its commands as
+    # they come: starting one at F5 put its start-up (some 5 to 10 ms) in the program's time.
+    local teclado
+    exec {teclado}> >(exec xdotool -)
     sleep 0.5
     local cpu_antes
     cpu_antes=$(processador "$pid")
     # The clock is read from the shell itself, and the end when the window is seen mapped,
     # before its title is looked at.
     inicio=${EPOCHREALTIME/,/.}
-    xdotool key F5
+    echo 'key F5' >&"$teclado"
     while read -r -t 600 linha <&"$espia"; do
         [[ $linha =~ ^event\ 0x[0-9a-f]+,\ window\ (0x[0-9a-f]+),\ override ]] || continue
         fim=${EPOCHREALTIME/,/.}
@@ -135,7 +139,8 @@ mede_programa() {
     kill "$espia_pid" 2>/dev/null
     exec {espia}<&-
     sleep 0.2
-    xdotool key Return
+    echo 'key Return' >&"$teclado"
+    exec {teclado}>&-
     wait "$pid" || { cat "$TRABALHO/programa.log" >&2; return 1; }
     awk -v a="$inicio" -v b="$fim" 'BEGIN { printf "%.4f\n", b - a }'
 }
@@ -184,7 +189,7 @@ compara() {
     captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
-    local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=()
+    local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=() cpu_um=()
     for ((i = 1; i <= RODADAS; i++)); do
         tempos_programa+=("$(mede_programa "$TRABALHO/$release")")
         cpu_programa+=("$(cat "$TRABALHO/cpu")")
@@ -192,14 +197,16 @@ compara() {
         tempos_odbc+=("$(mede_odbc "$TRABALHO/$release.sql")")
         cpu_odbc+=("$(cat "$TRABALHO/cpu")")
         tempos_um+=("$(mede_odbc --um-comando "$TRABALHO/$release.sql")")
+        cpu_um+=("$(cat "$TRABALHO/cpu")")
     done
-    local mp ms mo mu cp co
+    local mp ms mo mu cp co cu
     mp=$(printf '%s\n' "${tempos_programa[@]}" | mediana)
     ms=$(printf '%s\n' "${tempos_psql[@]}" | mediana)
     mo=$(printf '%s\n' "${tempos_odbc[@]}" | mediana)
     mu=$(printf '%s\n' "${tempos_um[@]}" | mediana)
     cp=$(printf '%s\n' "${cpu_programa[@]}" | mediana)
     co=$(printf '%s\n' "${cpu_odbc[@]}" | mediana)
+    cu=$(printf '%s\n' "${cpu_um[@]}" | mediana)
     printf '%s: %d statements, %d rounds\n' "$nome" "$comandos" "$RODADAS"
     printf '  program F5 -> dialog: median %.3f s  (%s)\n' "$mp" "$(printf '%.2f ' "${tempos_programa[@]}")"
     printf '  psql replay:          median %.3f s  (%s)\n' "$ms" "$(printf '%.2f ' "${tempos_psql[@]}")"
@@ -207,10 +214,11 @@ compara() {
     printf '  one-handle replay:    median %.3f s  (%s)\n' "$mu" "$(printf '%.2f ' "${tempos_um[@]}")"
     printf '  processor, program:   median %.2f s  (%s)\n' "$cp" "$(printf '%.2f ' "${cpu_programa[@]}")"
     printf '  processor, bare loop: median %.2f s  (%s)\n' "$co" "$(printf '%.2f ' "${cpu_odbc[@]}")"
+    printf '  processor, one-handle loop: median %.2f s  (%s)\n' "$cu" "$(printf '%.2f ' "${cpu_um[@]}")"
     awk -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" \
         'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f, program / one-handle replay %.2f)\n", p / s, o / s, p / o, p / u }'
-    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" -v cp="$cp" -v co="$co" \
-        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | %.2f s | **%.2f** | %.2f | %.2f | %.2f s / %.2f s |", n, c, p, o, u, s, p / o, p / u, p / s, cp, co }')")
+    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" -v cp="$cp" -v co="$co" -v cu="$cu" \
+        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | %.2f s | %.2f | **%.2f** | %.2f | %.2f s / %.2f s / %.2f s |", n, c, p, o, u, s, p / o, p / u, p / s, cp, co, cu }')")
 }
 
 TABELA=()
@@ -225,6 +233,6 @@ else
 fi
 printf '\nMedians of %d alternated rounds, %d processors (%s), load average %s at the start, %s at the end\n\n' \
     "$RODADAS" "$PROCESSADORES" "$lugar" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '| phase | statements | tool | bare ODBC loop | one-handle loop | psql | tool / bare loop | tool / one-handle loop | tool / psql | processor: tool / bare loop |\n'
+printf '| phase | statements | tool | bare ODBC loop | one-handle loop | psql | tool / bare loop | tool / one-handle loop | tool / psql | processor: tool / bare loop / one-handle loop |\n'
 printf '|---|---|---|---|---|---|---|---|---|---|\n'
 printf '%s\n' "${TABELA[@]}"

@@ -9,8 +9,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -21,43 +23,62 @@ namespace {
 // sends thousands of calls in a row, and changing the cursor twice per call (a round trip
 // to the display each time) would cost more than many of the calls themselves. A call only
 // marks that it came; the timer, every 100 ms, brings the cursor down after a quiet tick.
+// The cursor belongs to the screen's thread: a call from another (a run's phases) asks that
+// thread to put it up.
 class CursorOcupado
 {
 public:
     CursorOcupado()
     {
-        // Whether there is a screen is asked once per application object, not per call.
-        static const QCoreApplication *aplicacao = nullptr;
-        static bool comTela = false;
-        if (QCoreApplication::instance() != aplicacao) {
-            aplicacao = QCoreApplication::instance();
-            comTela = qobject_cast<const QGuiApplication *>(aplicacao) != nullptr;
+        QCoreApplication *aplicacao = QCoreApplication::instance();
+        if (!comTela(aplicacao))
+            return;
+        houveChamada_.store(true, std::memory_order_relaxed);
+        if (mostrado_.exchange(true, std::memory_order_relaxed))
+            return;
+        if (QThread::currentThread() == aplicacao->thread())
+            mostra();
+        else
+            QMetaObject::invokeMethod(aplicacao, &CursorOcupado::mostra, Qt::QueuedConnection);
+    }
+
+private:
+    // Whether there is a screen is asked once per application object, not per call.
+    static bool comTela(const QCoreApplication *aplicacao)
+    {
+        static std::atomic<const QCoreApplication *> conhecida = nullptr;
+        static std::atomic<bool> tela = false;
+        if (conhecida.load(std::memory_order_acquire) != aplicacao) {
+            tela = qobject_cast<const QGuiApplication *>(aplicacao) != nullptr;
+            mostrado_ = false; // the timer went with the application before
+            conhecida.store(aplicacao, std::memory_order_release);
         }
-        if (!comTela)
-            return;
+        return tela;
+    }
+
+    // On the screen's thread.
+    static void mostra()
+    {
         static QPointer<QTimer> fim;
-        static bool houveChamada = false;
-        static bool mostrado = false; // the cursor is up and the timer running
-        houveChamada = true;
-        if (mostrado && fim)
-            return;
         if (!fim) {
             fim = new QTimer(QCoreApplication::instance());
             fim->setInterval(100);
             QObject::connect(fim, &QTimer::timeout, [] {
-                if (houveChamada) {
-                    houveChamada = false;
+                if (houveChamada_.exchange(false, std::memory_order_relaxed))
                     return;
-                }
                 fim->stop();
-                mostrado = false;
                 QGuiApplication::restoreOverrideCursor();
+                mostrado_.store(false, std::memory_order_relaxed);
             });
         }
+        if (fim->isActive())
+            return;
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         fim->start();
-        mostrado = true;
     }
+
+    static inline std::atomic<bool> houveChamada_ = false;
+    static inline std::atomic<bool> mostrado_ = false; // up, or asked to go up
 };
 
 // An integer written as plain digits with an optional sign, short enough not to overflow;

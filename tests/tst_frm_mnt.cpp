@@ -963,6 +963,34 @@ private Q_SLOTS:
         QVERIFY(!form.Fechou_Tela);
     }
 
+    void cursorDeEsperaPelaTela()
+    {
+        // The phases' statements put the wait cursor up through the screen's thread, and it
+        // comes down once they stop: nothing of the screen is touched from the phases' own
+        // thread, which Qt would warn of.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject|QTimer")));
+        Release r = releaseSemFases();
+        r.fases[18 - 1] = true;
+        r.roda_programa = {{2, QStringLiteral("call DBMS_SESSION.SLEEP(0.4)")}};
+        Tfrm_Mnt form(r, *modulo);
+        QVERIFY(mostraAtiva(form));
+        bool visto = false;
+        Qt::CursorShape forma = Qt::ArrowCursor;
+        QTimer::singleShot(200, this, [&] {
+            if (const QCursor *cursor = QGuiApplication::overrideCursor()) {
+                visto = true;
+                forma = cursor->shape();
+            }
+        });
+        DialogosComVista dialogos(form);
+        QTest::keyClick(alvoDasTeclas(form), Qt::Key_F5);
+        QCOMPARE(dialogos.pedidos.size(), 1);
+        QCOMPARE(dialogos.pedidos.first().texto, textoSucesso);
+        QVERIFY(visto);
+        QCOMPARE(forma, Qt::WaitCursor);
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+    }
+
     void excecaoDeOutraClasseFechaOFormulario()
     {
         // An exception that is not the application's own passes through the closing steps
