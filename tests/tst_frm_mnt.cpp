@@ -967,27 +967,30 @@ private Q_SLOTS:
     {
         // The phases' statements put the wait cursor up through the screen's thread, and it
         // comes down once they stop: nothing of the screen is touched from the phases' own
-        // thread, which Qt would warn of.
+        // thread, which Qt would warn of. Here statements of 10 ms, then a quiet 300 ms (the
+        // cursor comes down), then statements again (it goes up again).
         QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject|QTimer")));
         Release r = releaseSemFases();
         r.fases[18 - 1] = true;
-        r.roda_programa = {{2, QStringLiteral("call DBMS_SESSION.SLEEP(0.4)")}};
+        for (int passo = 1; passo <= 60; ++passo)
+            r.roda_programa.append({passo, QStringLiteral("call DBMS_SESSION.SLEEP(%1)")
+                                               .arg(passo == 31 ? QStringLiteral("0.3") : QStringLiteral("0.01"))});
         Tfrm_Mnt form(r, *modulo);
         QVERIFY(mostraAtiva(form));
-        bool visto = false;
-        Qt::CursorShape forma = Qt::ArrowCursor;
-        QTimer::singleShot(200, this, [&] {
-            if (const QCursor *cursor = QGuiApplication::overrideCursor()) {
-                visto = true;
-                forma = cursor->shape();
-            }
+        QList<bool> espera; // the cursor seen every 50 ms
+        QTimer amostra;
+        amostra.setInterval(50);
+        connect(&amostra, &QTimer::timeout, this, [&] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            espera << (cursor && cursor->shape() == Qt::WaitCursor);
         });
+        amostra.start();
         DialogosComVista dialogos(form);
         QTest::keyClick(alvoDasTeclas(form), Qt::Key_F5);
+        amostra.stop();
         QCOMPARE(dialogos.pedidos.size(), 1);
         QCOMPARE(dialogos.pedidos.first().texto, textoSucesso);
-        QVERIFY(visto);
-        QCOMPARE(forma, Qt::WaitCursor);
+        QVERIFY2(espera.count(true) >= espera.size() / 2, qPrintable(QString::number(espera.count(true))));
         QTRY_VERIFY(!QGuiApplication::overrideCursor());
     }
 
