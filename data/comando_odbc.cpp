@@ -34,6 +34,16 @@ SQLHDBC conexaoDe(const QSqlDatabase &db)
 
 // The length of a text the driver wrote into an area of `espaco` characters: the one it
 // reports where that fits the area, else up to the terminator it wrote, within the area.
+// Whether a driver may give this text more than one result: a text of several statements
+// (any ';', inside a literal too: a doubt costs one call to the driver), or a call of a
+// procedure, which may return result sets of its own. One statement gives one result.
+bool podeDarOutroResultado(QStringView sql)
+{
+    if (sql.contains(u';'))
+        return true;
+    return sql.trimmed().startsWith(u"call", Qt::CaseInsensitive);
+}
+
 qsizetype tamanhoTexto(qint64 informado, const SQLWCHAR *area, qsizetype espaco)
 {
     if (informado >= 0 && informado < espaco)
@@ -224,6 +234,12 @@ bool ComandoOdbc::Executa(const QString &sql)
     // Asked before the handle moves on: past its last result it has no count to give.
     SQLLEN linhas = 0;
     linhasAfetadas_ = SQL_SUCCEEDED(SQLRowCount(comando_, &linhas)) ? qint64(linhas) : -1;
+    // A change of one statement leaves nothing on the handle: the driver is not asked (a
+    // run's thousands of inserts would ask it thousands of times).
+    if (!podeDarOutroResultado(sql)) {
+        cursorAberto_ = false;
+        return true;
+    }
     return semOutroResultado();
 }
 
