@@ -32,8 +32,6 @@ SQLHDBC conexaoDe(const QSqlDatabase &db)
     return *static_cast<const SQLHDBC *>(handle.constData());
 }
 
-// The length of a text the driver wrote into an area of `espaco` characters: the one it
-// reports where that fits the area, else up to the terminator it wrote, within the area.
 // Whether a driver may give this text more than one result: a text of several statements
 // (any ';', inside a literal too: a doubt costs one call to the driver), or a call of a
 // procedure, which may return result sets of its own. One statement gives one result.
@@ -44,6 +42,8 @@ bool podeDarOutroResultado(QStringView sql)
     return sql.trimmed().startsWith(u"call", Qt::CaseInsensitive);
 }
 
+// The length of a text the driver wrote into an area of `espaco` characters: the one it
+// reports where that fits the area, else up to the terminator it wrote, within the area.
 qsizetype tamanhoTexto(qint64 informado, const SQLWCHAR *area, qsizetype espaco)
 {
     if (informado >= 0 && informado < espaco)

@@ -132,10 +132,10 @@ QString Aviso_Comando_Demorado(qint64 segundos)
 }
 
 // What a run does while one of its statements takes long, on the form's thread: the window
-// goes on (input stays blocked, and the form takes none); after a moment the server is asked, on a second
-// connection, whether another session holds what the statement waits for, and again every
-// few seconds while nobody does; the warning names the blocker or says how long the
-// statement runs; after a longer while the technician may give up.
+// goes on (input stays blocked, and the form takes none); after a moment the server is
+// asked, on a second connection, whether another session holds what the statement waits
+// for, and again every few seconds while nobody does; the warning names the blocker or says
+// how long the statement runs; after a longer while the technician may give up.
 class Atualizador::Espera : public Espera_Comando
 {
 public:
