@@ -13,6 +13,13 @@
 
 int Programa_Manutencao(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // Qt's regular expressions compiled to machine code keep, per thread, a stack that the
+    // Windows build frees when the thread ends, and that freeing faulted at the end of a
+    // run's phases (their thread ends with the run). Read before the first expression is
+    // used; the program's expressions are short and run as fast interpreted.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
     QCoreApplication::setApplicationVersion(QStringLiteral(MANUTENCAO_VERSAO));
     // Every option is answered on the terminal, before the guard and the database, and
     // without a window (nor a display to open one). Only then does the program take the

@@ -22,8 +22,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -40,61 +38,6 @@ QString diarioInterrompido()
     return quebra + quebra + QStringLiteral("O diário da execução foi interrompido:") + quebra + diario().Caminho()
            + quebra + diario().Falha();
 }
-
-// The thread the phases run on: made at the first run and kept for the process's life, one
-// run at a time. A thread that ends runs the destructors of its thread-local objects, and in
-// the Windows build those of Qt's regular expressions fault then (seen under Wine at the end
-// of a run whose statements the stand-in's dialect rewrote); a thread that never ends is
-// taken by the process's end without them.
-class Linha_Das_Fases
-{
-public:
-    static Linha_Das_Fases &Instancia()
-    {
-        // Never destroyed: the thread waits on it until the process ends.
-        static Linha_Das_Fases *linha = new Linha_Das_Fases;
-        return *linha;
-    }
-
-    // Runs `trabalho` there; Espera returns once it has ended and let go of what it holds.
-    void Inicia(std::function<void()> trabalho)
-    {
-        const std::lock_guard trava(mutex_);
-        trabalho_ = std::move(trabalho);
-        pronto_ = false;
-        sinal_.notify_all();
-    }
-
-    void Espera()
-    {
-        std::unique_lock trava(mutex_);
-        sinal_.wait(trava, [this] { return pronto_; });
-    }
-
-private:
-    Linha_Das_Fases() { std::thread([this] { laco(); }).detach(); }
-
-    void laco()
-    {
-        std::unique_lock trava(mutex_);
-        for (;;) {
-            sinal_.wait(trava, [this] { return bool(trabalho_); });
-            std::function<void()> trabalho = std::move(trabalho_);
-            trabalho_ = nullptr;
-            trava.unlock();
-            trabalho();
-            trabalho = nullptr;
-            trava.lock();
-            pronto_ = true;
-            sinal_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable sinal_;
-    std::function<void()> trabalho_;
-    bool pronto_ = true;
-};
 
 using Fase = void (Atualizador::*)();
 constexpr Fase fases[Quantidade_Fases] = {
@@ -399,8 +342,7 @@ std::exception_ptr Atualizador::Executa_Fases()
     connect(&vigia, &QTimer::timeout, &laco, [] { Acompanha_Comando(); });
     vigia.start(int(Espera_Comando::Intervalo_Espera));
     fasesEmThread_ = true;
-    Linha_Das_Fases &linha = Linha_Das_Fases::Instancia();
-    linha.Inicia([&] {
+    std::thread linha([&] {
         try {
             for (Fase fase : fases)
                 if (!Erro)
@@ -415,7 +357,7 @@ std::exception_ptr Atualizador::Executa_Fases()
     // behind then.
     while (!terminou)
         laco.exec();
-    linha.Espera();
+    linha.join();
     fasesEmThread_ = false;
     return escapou;
 }
