@@ -334,6 +334,34 @@ private Q_SLOTS:
         }
     }
 
+    void saidaPedidaDuranteAExecucao()
+    {
+        // The application told to quit while the phases run (as Windows does at the end of
+        // a session): the run goes on to its report all the same, and nothing waits for ever
+        // on the form's thread.
+        Atualizador motor(releaseFase18(), *instalacao->modulo);
+        motor.Intervalo_Progresso = 0;
+        bool pedida = false;
+        connect(&motor, &Atualizador::Estado_Mudou, this, [&] {
+            if (!pedida && motor.gg_Par().Progress() == 10) {
+                pedida = true;
+                QCoreApplication::exit(0);
+            }
+        });
+        DialogosGravados dialogos;
+        motor.Executa(QString());
+        // The request stays on this program's thread until an event loop of the application
+        // runs and ends: the later tests get theirs back.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+
+        QVERIFY(pedida);
+        QVERIFY(!motor.Erro);
+        QCOMPARE(motor.gg_Tot().Progress(), 22);
+        QCOMPARE(dialogos.Pedidos().size(), 1);
+        QCOMPARE(dialogos.Pedidos().first().texto, QStringLiteral("Operação realizada com sucesso!\r\n"));
+    }
+
     void segundoCliqueIgnorado()
     {
         Acesso_Suporte = true; // input is not blocked, so a click can come in

@@ -337,9 +337,8 @@ std::exception_ptr Atualizador::Executa_Fases()
     // Espera in force).
     std::exception_ptr escapou;
     std::atomic<bool> terminou = false;
-    QEventLoop laco;
     QTimer vigia;
-    connect(&vigia, &QTimer::timeout, &laco, [] { Acompanha_Comando(); });
+    connect(&vigia, &QTimer::timeout, this, [] { Acompanha_Comando(); });
     vigia.start(int(Espera_Comando::Intervalo_Espera));
     fasesEmThread_ = true;
     std::thread linha([&] {
@@ -351,12 +350,14 @@ std::exception_ptr Atualizador::Executa_Fases()
             escapou = std::current_exception();
         }
         terminou = true;
-        QMetaObject::invokeMethod(&laco, [&laco] { laco.quit(); }, Qt::QueuedConnection);
+        // Wakes the loop below for its last look.
+        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
     });
-    // The loop also ends when the application is told to quit; the phases are not left
-    // behind then.
+    // Messages are let through until the phases end, whatever else asks: an event loop
+    // would stop at once for good once the application is told to quit (Windows' end of
+    // session, say), and the phases would wait for ever on what they tell the form.
     while (!terminou)
-        laco.exec();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     linha.join();
     fasesEmThread_ = false;
     return escapou;
