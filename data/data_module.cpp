@@ -58,7 +58,6 @@ Tdm::~Tdm()
         q->Fecha();
     conexao_.close();
     conexao_ = QSqlDatabase();
-    driver_ = nullptr;
     QSqlDatabase::removeDatabase(nomeConexao_);
 }
 
@@ -76,12 +75,11 @@ void Tdm::DataModuleCreate()
     conexao_.setUserName(parametro(params_, QStringLiteral("User_Name")));
     conexao_.setPassword(parametro(params_, QStringLiteral("Password")));
     conexao_.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(Tempo_Limite_Login));
-    driver_ = conexao_.driver();
 }
 
 QString Tdm::Parametro(const QString &nome) const { return parametro(params_, nome); }
 
-bool Tdm::Conectado() const { return driver_->isOpen(); }
+bool Tdm::Conectado() const { return conexao_.isOpen(); }
 
 QSqlDatabase Tdm::Conexao() const { return conexao_; }
 

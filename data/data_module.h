@@ -3,7 +3,6 @@
 #include "data/consulta.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -60,7 +59,6 @@ private:
     bool dialetoPostgres_ = false;
     unsigned aberturas_ = 0;
     QString sid_;
-    const QSqlDriver *driver_ = nullptr;
 };
 
 // The process's data module, created at start-up.

@@ -16,6 +16,21 @@ Espera_Comando *emVigor = nullptr;
 // The thread that installed it: its statements are handed over, another's are followed.
 std::thread::id instalador;
 
+// One look at a statement that runs on, from whichever thread follows it: whether it is to
+// be cancelled now. What the wait raises is kept in `falha`, to be raised again at the
+// statement's end, and cancels the statement; the wait is not called again after that.
+bool pedeCancelamento(Espera_Comando &espera, qint64 decorrido, std::exception_ptr &falha)
+{
+    if (falha)
+        return false;
+    try {
+        return espera.Aguardando(decorrido);
+    } catch (...) {
+        falha = std::current_exception();
+        return true;
+    }
+}
+
 // One thread runs the statements handed over, one at a time, for the whole process.
 class Executor
 {
@@ -52,16 +67,9 @@ public:
         std::exception_ptr falha;
         while (!pronto_) {
             trava.unlock();
-            bool cancela_agora = false;
             // The statement runs on with this frame's values: whatever the wait raises waits
             // for its end.
-            try {
-                cancela_agora = !falha && espera.Aguardando(relogio.elapsed());
-            } catch (...) {
-                falha = std::current_exception();
-                cancela_agora = true;
-            }
-            if (cancela_agora && !cancelado) {
+            if (pedeCancelamento(espera, relogio.elapsed(), falha) && !cancelado) {
                 cancelado = true;
                 cancela();
             }
@@ -167,21 +175,13 @@ public:
             if (!acompanhado_ && decorrido < Espera_Comando::Inicio_Espera)
                 return;
             acompanhado_ = true;
-            const bool falhou = bool(falha_);
+            std::exception_ptr falha = falha_;
             trava.unlock();
             // The statement's thread waits for the end of this before going on, so what the
             // wait touches is not touched there meanwhile.
-            bool cancela = false;
-            std::exception_ptr falha;
-            try {
-                cancela = !falhou && espera.Aguardando(decorrido);
-            } catch (...) {
-                falha = std::current_exception();
-                cancela = true;
-            }
+            const bool cancela = pedeCancelamento(espera, decorrido, falha);
             trava.lock();
-            if (falha)
-                falha_ = falha;
+            falha_ = falha;
             if (cancela && !cancelado_) {
                 cancelado_ = true;
                 const std::function<void()> *cancelaAgora = cancela_;
