@@ -71,9 +71,12 @@ standin_inicia() {
             "$dir/pg/pg_hba.conf"
     fi
     [ "$(id -u)" -eq 0 ] && chown -R postgres: "$dir/pg"
+    # The server compiles a statement it costs above a threshold to machine code first. Some
+    # of a run's statements crossed it or not as the statistics of the tables changed, which
+    # put a tenth of a second, at random, into runs and their benchmark: it is off.
     if ! como_dono "$PG_BIN/pg_ctl" -D "$dir/pg" status >/dev/null 2>&1; then
         como_dono "$PG_BIN/pg_ctl" -D "$dir/pg" -w -t 60 -l "$dir/pg/server.log" \
-            -o "-p $porta -c listen_addresses=127.0.0.1 -c unix_socket_directories='$dir/pg' -c fsync=off" \
+            -o "-p $porta -c listen_addresses=127.0.0.1 -c unix_socket_directories='$dir/pg' -c fsync=off -c jit=off" \
             start >/dev/null
     fi
     echo "$porta" >"$dir/porta"
