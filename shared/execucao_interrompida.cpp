@@ -74,45 +74,80 @@ struct Desfecho {
     bool terminaLinha = true; // its last byte ends a line
 };
 
-// Read from the last line back: a run's outcome is among its journal's last lines, and a
-// journal holds a line per statement sent, tens of thousands in a long run, which every
-// start and every Executar would otherwise read through. Only a line holding an outcome's
-// or a confirmation's words is decoded; a journal without an outcome is gone through once,
-// when the next start marks it.
+// Read from the last line back, a block at a time from the file's end: a run's outcome is
+// among its journal's last lines, and a journal holds a line per statement sent, tens of
+// thousands in a long run, which every start and every Executar would otherwise read
+// through. The zeros after the last line of a killed run's journal are passed over. Only a
+// line holding an outcome's or a confirmation's words is decoded; a journal without an
+// outcome is gone through once, when the next start marks it.
 std::optional<Desfecho> desfecho(const QString &caminho)
 {
-    const auto bytes = bytesDe(caminho);
-    if (!bytes)
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
     static const QByteArray palavrasResultado = Resultado.toUtf8();
     static const QByteArray palavrasConfirmacao = Confirmacao.toUtf8();
     const auto tem = [](std::string_view linha, const QByteArray &palavras) {
         return linha.find(std::string_view(palavras.constData(), std::size_t(palavras.size()))) != linha.npos;
     };
+    // Whether the line ends the search: it holds the outcome.
     Desfecho d;
-    d.terminaLinha = bytes->isEmpty() || bytes->endsWith('\n');
-    const std::string_view texto(bytes->constData(), std::size_t(bytes->size()));
-    std::size_t fim = texto.size();
-    while (fim > 0) {
-        const std::size_t quebra = texto.rfind('\n', fim - 1);
-        const std::size_t inicio = quebra == std::string_view::npos ? 0 : quebra + 1;
-        std::string_view linha = texto.substr(inicio, fim - inicio);
-        fim = quebra == std::string_view::npos ? 0 : quebra;
+    const auto examina = [&](std::string_view linha) {
         if (linha.ends_with('\r'))
             linha.remove_suffix(1);
         if (!tem(linha, palavrasResultado) && !tem(linha, palavrasConfirmacao))
-            continue;
+            return false;
         const QString decodificada = QString::fromUtf8(linha.data(), qsizetype(linha.size()));
         const QRegularExpressionMatch m = prefixoHora().match(decodificada);
         if (!m.hasMatch())
-            continue;
+            return false;
         const QStringView evento = QStringView(decodificada).mid(m.capturedLength());
         if (evento.startsWith(Resultado)) {
             d.resultado = evento.toString();
-            break;
+            return true;
         }
         if (evento.startsWith(Confirmacao))
             d.confirmada = true;
+        return false;
+    };
+    constexpr qint64 Bloco = 64 * 1024;
+    qint64 fim = arquivo.size();
+    bool nosZeros = true;
+    QByteArray texto; // a block, then the start of the line it ended in, which the next block completes
+    while (fim > 0) {
+        const qint64 inicio = qMax<qint64>(0, fim - Bloco);
+        if (!arquivo.seek(inicio))
+            return std::nullopt;
+        QByteArray bloco = arquivo.read(fim - inicio);
+        if (bloco.size() != fim - inicio)
+            return std::nullopt;
+        fim = inicio;
+        if (nosZeros) {
+            qsizetype n = bloco.size();
+            while (n > 0 && bloco.at(n - 1) == '\0')
+                --n;
+            if (n == 0)
+                continue;
+            bloco.truncate(n);
+            nosZeros = false;
+            d.terminaLinha = bloco.endsWith('\n');
+        }
+        texto.prepend(bloco);
+        const std::string_view vista(texto.constData(), std::size_t(texto.size()));
+        std::size_t fimLinha = vista.size();
+        for (;;) {
+            const std::size_t quebra = fimLinha == 0 ? std::string_view::npos : vista.rfind('\n', fimLinha - 1);
+            // A line that starts in an earlier block waits for it.
+            if (quebra == std::string_view::npos && fim > 0)
+                break;
+            const std::size_t comeco = quebra == std::string_view::npos ? 0 : quebra + 1;
+            if (examina(vista.substr(comeco, fimLinha - comeco)))
+                return d;
+            if (quebra == std::string_view::npos)
+                break;
+            fimLinha = quebra;
+        }
+        texto.truncate(qsizetype(fimLinha));
     }
     return d;
 }

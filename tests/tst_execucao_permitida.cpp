@@ -229,6 +229,15 @@ private Q_SLOTS:
             << simples << QByteArray("09:05:09.001 resultado: falha\r\n09:05:09.002 fim\r\n") << false << QString();
         QTest::newRow("resultado sem fase nem hora não conta")
             << simples << QByteArray("resultado: sucesso\r\n") << true << simples;
+        // The journal is read a block at a time from its end: an outcome many blocks back,
+        // and a last statement longer than a block, which starts in an earlier one.
+        QByteArray muitos("09:05:09.001 resultado: falha\r\n");
+        for (int i = 0; i < 5000; ++i)
+            muitos += "09:05:09.002 [05 - EXCLUI TABELA, passo 1] comando: insert into TEL (NUM) values (" + QByteArray::number(i) + ")\r\n";
+        QTest::newRow("resultado muitos blocos antes do fim") << simples << muitos << false << QString();
+        const QString longo = QStringLiteral("update PES set OBS = '%1' where OBS = 'resultado: sucesso'")
+                                  .arg(QString(150 * 1024, QLatin1Char('x')));
+        QTest::newRow("comando mais longo que um bloco") << longo << QByteArray() << true << longo;
     }
 
     void desfechoDoDiario()
