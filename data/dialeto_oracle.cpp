@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Oracle keeps names created without quotes in upper case; PostgreSQL in lower case. A
@@ -673,38 +677,57 @@ QString Instrucao::Reescrita()
     return resultado();
 }
 
+// Whether the quote or K at `j` of a text of `n` characters, looked at from `i`, may call
+// for a rewrite: a quote followed by another (an empty text, or a quote doubled inside
+// one), or the K of LIKE in any case of its ASCII letters, as Oracle reads keywords.
+bool pedeReescrita(const char16_t *c, qsizetype n, qsizetype j, qsizetype i)
+{
+    if (c[j] == u'\'')
+        return j + 1 < n && c[j + 1] == u'\'';
+    return j >= i + 2 && j + 1 < n && (c[j - 2] | 0x20) == u'l' && (c[j - 1] | 0x20) == u'i'
+           && (c[j + 1] | 0x20) == u'e';
+}
+
 // Whether a statement may need a rewrite at all: only definitions, drops and renames are
 // rewritten as a whole, only a LIKE gets an escape clause and only an empty text may become
 // a null. Most statements of a run are plain inserts, updates and selects, and leave here
 // untouched without being cut up; one opening with a comment is looked at whole.
 bool podeMudar(const QString &sql)
 {
+    const char16_t *c = QStringView(sql).utf16();
+    const qsizetype n = sql.size();
     qsizetype i = 0;
-    while (i < sql.size() && sql.at(i).isSpace())
+    while (i < n && QChar::isSpace(c[i]))
         ++i;
-    if (i < sql.size() && (sql.at(i) == u'-' || sql.at(i) == u'/'))
+    if (i < n && (c[i] == u'-' || c[i] == u'/'))
         return true;
-    const QStringView texto(sql);
-    const char16_t *c = texto.utf16();
-    // An empty text (or a quote doubled inside one): a quote found by the library's search,
-    // then the character after it.
-    for (qsizetype j = texto.indexOf(u'\'', i); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(u'\'', j + 2))
-        if (c[j + 1] == u'\'')
-            return true;
-    const QStringView inicio = texto.mid(i, 6);
+    const QStringView inicio = QStringView(sql).mid(i, 6);
     // Only a statement opening with one of these letters is looked at word by word.
     if (!inicio.isEmpty() && QStringView(u"acdr").contains(QChar(inicio.front().unicode() | 0x20)))
         for (const char *palavra : {"create", "alter", "drop", "rename"})
             if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
                 return true;
-    // LIKE in any case of its ASCII letters, as Oracle reads keywords. Its K is rare in the
-    // other statements: the K's are found by the library's search, many characters at a
-    // time, and only the letters around each are looked at (a case-insensitive search of
-    // the word would fold every character through Unicode's tables).
-    for (const QChar k : {QChar(u'k'), QChar(u'K')})
-        for (qsizetype j = texto.indexOf(k, i + 2); j >= 0 && j + 1 < texto.size(); j = texto.indexOf(k, j + 1))
-            if ((c[j - 2] | 0x20) == u'l' && (c[j - 1] | 0x20) == u'i' && (c[j + 1] | 0x20) == u'e')
+    // Quotes and K's are rare enough that only the characters around each are looked at.
+    // They are found in one pass, eight characters at a time where the processor can: a
+    // statement is sent for every row some phases change.
+    qsizetype j = i;
+#ifdef __SSE2__
+    const __m128i aspa = _mm_set1_epi16('\'');
+    const __m128i k = _mm_set1_epi16('k');
+    const __m128i minuscula = _mm_set1_epi16(0x20);
+    for (; j + 8 <= n; j += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j));
+        const __m128i achados =
+            _mm_or_si128(_mm_cmpeq_epi16(v, aspa), _mm_cmpeq_epi16(_mm_or_si128(v, minuscula), k));
+        // Two bits per character.
+        for (unsigned m = unsigned(_mm_movemask_epi8(achados)); m != 0; m &= m - 1, m &= m - 1)
+            if (pedeReescrita(c, n, j + __builtin_ctz(m) / 2, i))
                 return true;
+    }
+#endif
+    for (; j < n; ++j)
+        if ((c[j] == u'\'' || (c[j] | 0x20) == u'k') && pedeReescrita(c, n, j, i))
+            return true;
     return false;
 }
 
