@@ -18,21 +18,17 @@ constexpr qint64 Ms_Por_Dia = 24 * 60 * 60 * 1000;
 
 void avisa(const QString &texto) { Escreve_Erro(texto + QLatin1Char('\n')); }
 
-// "hh:mm:ss.zzz " of a time of day given in milliseconds since midnight, written digit by
-// digit: a run writes two lines per statement, and formatting through a pattern cost more
-// than the rest of the line.
-char *escreveHora(char *d, qint64 ms)
+// "hh:mm:ss." of a time of day given in seconds since midnight, written digit by digit: a
+// run writes two lines per statement, and formatting through a pattern cost more than the
+// rest of the line.
+void escreveSegundo(char (&d)[9], qint64 segundos)
 {
-    const int partes[4] = {int(ms / 3600000 % 24), int(ms / 60000 % 60), int(ms / 1000 % 60),
-                           int(ms % 1000)};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 3)
-            *d++ = char('0' + partes[3] / 100);
-        *d++ = char('0' + partes[i] / 10 % 10);
-        *d++ = char('0' + partes[i] % 10);
-        *d++ = i < 2 ? ':' : i == 2 ? '.' : ' ';
+    const int partes[3] = {int(segundos / 3600 % 24), int(segundos / 60 % 60), int(segundos % 60)};
+    for (int i = 0; i < 3; ++i) {
+        d[3 * i] = char('0' + partes[i] / 10);
+        d[3 * i + 1] = char('0' + partes[i] % 10);
+        d[3 * i + 2] = i < 2 ? ':' : '.';
     }
-    return d;
 }
 
 char *escreveBytes(char *d, const char *texto, qsizetype n)
@@ -252,7 +248,17 @@ char *Diario::comecaLinha(qint64 ms, qsizetype resto, char *&inicio)
         const QByteArray data = dia_.addDays(ms / Ms_Por_Dia).toString(QStringLiteral("yyyy-MM-dd ")).toLatin1();
         d = escreveBytes(d, data.constData(), data.size());
     }
-    d = escreveHora(d, ms);
+    // Most lines fall in the second of the line before.
+    if (ms / 1000 != segundoEscrito_) {
+        segundoEscrito_ = ms / 1000;
+        escreveSegundo(segundo_, segundoEscrito_);
+    }
+    d = escreveBytes(d, segundo_, sizeof segundo_);
+    const int milesimos = int(ms % 1000);
+    *d++ = char('0' + milesimos / 100);
+    *d++ = char('0' + milesimos / 10 % 10);
+    *d++ = char('0' + milesimos % 10);
+    *d++ = ' ';
     return escreveBytes(d, contexto.constData(), contexto.size());
 }
 
@@ -263,13 +269,13 @@ void Diario::terminaLinha(char *inicio, char *fim, bool jaAgora)
         interrompe();
 }
 
-void Diario::evento(QStringView prefixo, QStringView texto, bool jaAgora, qint64 ms)
+void Diario::evento(QLatin1StringView prefixo, QStringView texto, bool jaAgora, qint64 ms)
 {
     char *inicio = nullptr;
-    char *d = comecaLinha(ms, Bytes_Por_Unidade * (prefixo.size() + texto.size()), inicio);
+    char *d = comecaLinha(ms, prefixo.size() + Bytes_Por_Unidade * texto.size(), inicio);
     if (!d)
         return;
-    d = escreveTexto(d, prefixo);
+    d = escreveBytes(d, prefixo.data(), prefixo.size());
     terminaLinha(inicio, escreveTexto(d, texto), jaAgora);
 }
 
@@ -318,9 +324,9 @@ void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
 {
     // One reading of the clock for the statement's lines and the start of its time.
     inicioComando_ = relogio_.elapsed();
-    evento(u"comando: ", sql, true, inicioComando_);
+    evento(QLatin1StringView("comando: "), sql, true, inicioComando_);
     if (!textoServidor.isSharedWith(sql) && textoServidor != sql)
-        evento(u"servidor recebe: ", textoServidor, true, inicioComando_);
+        evento(QLatin1StringView("servidor recebe: "), textoServidor, true, inicioComando_);
 }
 
 void Diario::Recusa_Comando(const QString &erro)

@@ -78,7 +78,8 @@ private:
     // for the next one to reach the disk with it.
     char *comecaLinha(qint64 ms, qsizetype resto, char *&inicio);
     void terminaLinha(char *inicio, char *fim, bool jaAgora);
-    void evento(QStringView prefixo, QStringView texto, bool jaAgora, qint64 ms);
+    // `prefixo`: plain ASCII, with nothing to escape.
+    void evento(QLatin1StringView prefixo, QStringView texto, bool jaAgora, qint64 ms);
     void escreve(const QString &linha); // a line of the header
     void grava();
     void interrompe(); // the file took no more: says why, and stops the journal
@@ -97,6 +98,8 @@ private:
     QDate dia_;                  // of the run's start
     qint64 inicioNoDia_ = 0;     // the opening's time, in milliseconds from that day's midnight
     qint64 inicioComando_ = 0;   // when the last statement was sent
+    qint64 segundoEscrito_ = -1; // the second of day of the last line's time, and its text
+    char segundo_[9] = {};
 };
 
 // Trims the journals in Pasta_Manutencao that killed runs left with zeros after their last
