@@ -6,7 +6,8 @@
 # the same statements through Qt's ODBC driver in a bare loop (bench/reexecuta_odbc.cpp), to
 # tell the driver stack's share from the program's, and in a bare loop on the program's own
 # path (one ODBC statement handle kept from one statement to the next); the four are timed
-# in turn in every round, and a table of the medians ends the output.
+# in turn in every round, each on a fresh copy of the same data, and a table of the medians
+# ends the output, with the median of the rounds' own program / one-handle loop ratios.
 #
 #   bench/fases_telas_romaneio.sh            # 5 rounds per phase
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
@@ -83,21 +84,31 @@ if [ ${#MEDIDO[@]} -gt 0 ]; then
         taskset -a -p -c 0 "$processo" >/dev/null
     done
 fi
+# psql as the cluster's owner, on database BANCO (default postgres).
 superusuario() {
-    como_dono "$PG_BIN/psql" -h "$TRABALHO/standin/pg" -p "$QUELVANI_PG_PORT" -U postgres -d postgres \
+    como_dono "$PG_BIN/psql" -h "$TRABALHO/standin/pg" -p "$QUELVANI_PG_PORT" -U postgres -d "${BANCO:-postgres}" \
         -qAtX -v ON_ERROR_STOP=1 "$@"
 }
 export QUELVANI_RAIZ=$TRABALHO/raiz
 # The data folder makes the program write its run journal, as on an installation.
 mkdir -p "$QUELVANI_RAIZ/OneDrive/Quelvani/Atualizacao" "$QUELVANI_RAIZ/Quelvani/Dados"
 
+# The phase's data is made once, in database bench_modelo; every measured run starts on a
+# copy of it made just before (renova_base). On the database the runs before it had changed,
+# each run met the dead rows of the last and the vacuums they started, wherever they fell.
 prepara_base() {
-    standin_psql postgres -c 'drop database if exists bench' -c 'create database bench'
+    standin_psql postgres -c 'drop database if exists bench' -c 'drop database if exists bench_modelo' \
+        -c 'create database bench'
     # What the program's sessions call at connection (the module, the DDL lock timeout).
     standin_compat bench
     standin_psql bench -c 'create schema "TARNELO" authorization "TARNELO"'
     standin_psql bench -f "$RAIZ_PROJETO/fixtures/suite.sql" >/dev/null
     standin_psql bench -f "$1" >/dev/null
+    BANCO=bench superusuario -c 'vacuum analyze'
+    standin_psql postgres -c 'alter database bench rename to bench_modelo'
+}
+renova_base() {
+    standin_psql postgres -c 'drop database if exists bench' -c 'create database bench template bench_modelo'
 }
 
 # The processor time a process has used so far, in seconds (user and system).
@@ -186,18 +197,27 @@ mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2]
 compara() {
     local nome=$1 release=$2 dados=$3
     prepara_base "$dados"
+    renova_base
     captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
     local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=() cpu_um=()
+    local razoes=()
     for ((i = 1; i <= RODADAS; i++)); do
+        renova_base
         tempos_programa+=("$(mede_programa "$TRABALHO/$release")")
         cpu_programa+=("$(cat "$TRABALHO/cpu")")
+        renova_base
         tempos_psql+=("$(mede_psql "$TRABALHO/$release.sql")")
+        renova_base
         tempos_odbc+=("$(mede_odbc "$TRABALHO/$release.sql")")
         cpu_odbc+=("$(cat "$TRABALHO/cpu")")
+        renova_base
         tempos_um+=("$(mede_odbc --um-comando "$TRABALHO/$release.sql")")
         cpu_um+=("$(cat "$TRABALHO/cpu")")
+        # The program against the one-handle loop of the same round, a few seconds apart: a
+        # slow spell of the machine weighs on both.
+        razoes+=("$(awk -v p="${tempos_programa[-1]}" -v u="${tempos_um[-1]}" 'BEGIN { printf "%.4f\n", p / u }')")
     done
     local mp ms mo mu cp co cu
     mp=$(printf '%s\n' "${tempos_programa[@]}" | mediana)
@@ -207,6 +227,8 @@ compara() {
     cp=$(printf '%s\n' "${cpu_programa[@]}" | mediana)
     co=$(printf '%s\n' "${cpu_odbc[@]}" | mediana)
     cu=$(printf '%s\n' "${cpu_um[@]}" | mediana)
+    local mr
+    mr=$(printf '%s\n' "${razoes[@]}" | mediana)
     printf '%s: %d statements, %d rounds\n' "$nome" "$comandos" "$RODADAS"
     printf '  program F5 -> dialog: median %.3f s  (%s)\n' "$mp" "$(printf '%.2f ' "${tempos_programa[@]}")"
     printf '  psql replay:          median %.3f s  (%s)\n' "$ms" "$(printf '%.2f ' "${tempos_psql[@]}")"
@@ -215,10 +237,11 @@ compara() {
     printf '  processor, program:   median %.2f s  (%s)\n' "$cp" "$(printf '%.2f ' "${cpu_programa[@]}")"
     printf '  processor, bare loop: median %.2f s  (%s)\n' "$co" "$(printf '%.2f ' "${cpu_odbc[@]}")"
     printf '  processor, one-handle loop: median %.2f s  (%s)\n' "$cu" "$(printf '%.2f ' "${cpu_um[@]}")"
+    printf '  program / one-handle replay, round by round: median %.3f  (%s)\n' "$mr" "$(printf '%.2f ' "${razoes[@]}")"
     awk -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" \
         'BEGIN { printf "  ratio: %.2f  (bare ODBC replay / psql %.2f, program / bare ODBC replay %.2f, program / one-handle replay %.2f)\n", p / s, o / s, p / o, p / u }'
-    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" -v cp="$cp" -v co="$co" -v cu="$cu" \
-        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | %.2f s | %.2f | **%.2f** | %.2f | %.2f s / %.2f s / %.2f s |", n, c, p, o, u, s, p / o, p / u, p / s, cp, co, cu }')")
+    TABELA+=("$(awk -v n="$nome" -v c="$comandos" -v p="$mp" -v s="$ms" -v o="$mo" -v u="$mu" -v cp="$cp" -v co="$co" -v cu="$cu" -v r="$mr" \
+        'BEGIN { printf "| %s | %d | %.2f s | %.2f s | %.2f s | %.2f s | %.2f | **%.2f** | %.2f | %.2f | %.2f s / %.2f s / %.2f s |", n, c, p, o, u, s, p / o, p / u, r, p / s, cp, co, cu }')")
 }
 
 TABELA=()
@@ -233,6 +256,6 @@ else
 fi
 printf '\nMedians of %d alternated rounds, %d processors (%s), load average %s at the start, %s at the end\n\n' \
     "$RODADAS" "$PROCESSADORES" "$lugar" "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '| phase | statements | tool | bare ODBC loop | one-handle loop | psql | tool / bare loop | tool / one-handle loop | tool / psql | processor: tool / bare loop / one-handle loop |\n'
-printf '|---|---|---|---|---|---|---|---|---|---|\n'
+printf '| phase | statements | tool | bare ODBC loop | one-handle loop | psql | tool / bare loop | tool / one-handle loop | same, median of the rounds | tool / psql | processor: tool / bare loop / one-handle loop |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
 printf '%s\n' "${TABELA[@]}"
