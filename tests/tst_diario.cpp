@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cerrno>
@@ -358,6 +359,34 @@ private Q_SLOTS:
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QString ultima = QString::fromUtf8(arquivo.readAll()).trimmed().section(QStringLiteral("\r\n"), -1);
         QVERIFY2(ultima.startsWith(agora.date().toString(QStringLiteral("yyyy-MM-dd "))), qPrintable(ultima));
+    }
+
+    // Each line carries its own time, to the millisecond, across a change of second.
+    void horaDeCadaLinha()
+    {
+        const QTime antes = QTime::currentTime();
+        QVERIFY(diario().Abre({QStringLiteral("Manutencao"), {}, {}, 0, {}, {}, {}, QDateTime::currentDateTime()}));
+        diario().Evento(QStringLiteral("primeiro"));
+        // Into the next second of the clock.
+        QThread::msleep(1020 - QTime::currentTime().msec());
+        diario().Evento(QStringLiteral("segundo"));
+        diario().Evento(QStringLiteral("terceiro"));
+        diario().Fecha();
+        const QTime depois = QTime::currentTime();
+        QFile arquivo(diario().Caminho());
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QList<QTime> horas;
+        for (const QString &linha : linhas)
+            if (linha.endsWith(QStringLiteral("primeiro")) || linha.endsWith(QStringLiteral("segundo"))
+                || linha.endsWith(QStringLiteral("terceiro")))
+                horas << QTime::fromString(linha.left(12), QStringLiteral("hh:mm:ss.zzz"));
+        QCOMPARE(horas.size(), 3);
+        for (const QTime &hora : horas)
+            QVERIFY2(hora.isValid() && antes.msecsTo(hora) >= -1 && hora.msecsTo(depois) >= -1,
+                     qPrintable(hora.toString(QStringLiteral("hh:mm:ss.zzz"))));
+        QVERIFY(horas.at(0).second() != horas.at(1).second());
+        QVERIFY(horas.at(0) <= horas.at(1) && horas.at(1) <= horas.at(2));
     }
 
     // The file behind the journal: what is accepted is in it, whole and in order, across
