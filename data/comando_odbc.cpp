@@ -302,12 +302,12 @@ bool ComandoOdbc::Proxima(std::vector<QVariant> &valores)
         return false;
     const SQLRETURN r = SQLFetch(comando_);
     if (r == SQL_NO_DATA) {
-        if (!umResultado_) {
+        if (umResultado_) {
+            SQLFreeStmt(comando_, SQL_CLOSE);
+            cursorAberto_ = false;
+        } else {
             semOutroResultado();
-            return false;
         }
-        SQLFreeStmt(comando_, SQL_CLOSE);
-        cursorAberto_ = false;
         return false;
     }
     if (!SQL_SUCCEEDED(r)) {

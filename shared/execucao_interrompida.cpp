@@ -90,8 +90,8 @@ std::optional<Desfecho> desfecho(const QString &caminho)
     const auto tem = [](std::string_view linha, const QByteArray &palavras) {
         return linha.find(std::string_view(palavras.constData(), std::size_t(palavras.size()))) != linha.npos;
     };
-    // Whether the line ends the search: it holds the outcome.
     Desfecho d;
+    // Whether the line ends the search: it holds the outcome.
     const auto examina = [&](std::string_view linha) {
         if (linha.ends_with('\r'))
             linha.remove_suffix(1);

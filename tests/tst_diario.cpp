@@ -373,6 +373,8 @@ private Q_SLOTS:
         diario().Evento(QStringLiteral("terceiro"));
         diario().Fecha();
         const QTime depois = QTime::currentTime();
+        if (depois < antes)
+            QSKIP("the clock went past midnight");
         QFile arquivo(diario().Caminho());
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
