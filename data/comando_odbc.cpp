@@ -229,15 +229,14 @@ bool ComandoOdbc::Executa(const QString &sql)
         anotaErro(SQL_HANDLE_STMT, comando_);
         return false;
     }
-    // One statement leaves nothing on the handle after its result: the driver is not asked
-    // for another (a run's thousands of inserts and selects would ask it thousands of times).
-    umResultado_ = !podeDarOutroResultado(sql);
     if (quantidade > 0)
         return descreve(quantidade);
     // Asked before the handle moves on: past its last result it has no count to give.
     SQLLEN linhas = 0;
     linhasAfetadas_ = SQL_SUCCEEDED(SQLRowCount(comando_, &linhas)) ? qint64(linhas) : -1;
-    if (umResultado_) {
+    // A change of one statement leaves nothing on the handle: the driver is not asked (a
+    // run's thousands of inserts would ask it thousands of times).
+    if (!podeDarOutroResultado(sql)) {
         cursorAberto_ = false;
         return true;
     }
@@ -302,12 +301,7 @@ bool ComandoOdbc::Proxima(std::vector<QVariant> &valores)
         return false;
     const SQLRETURN r = SQLFetch(comando_);
     if (r == SQL_NO_DATA) {
-        if (umResultado_) {
-            SQLFreeStmt(comando_, SQL_CLOSE);
-            cursorAberto_ = false;
-        } else {
-            semOutroResultado();
-        }
+        semOutroResultado();
         return false;
     }
     if (!SQL_SUCCEEDED(r)) {

@@ -66,7 +66,6 @@ private:
     void *comando_ = nullptr; // SQLHSTMT
     unsigned abertura_ = 0;   // the connection's opening it was made on
     bool cursorAberto_ = false; // results not read to the end may be left on the handle
-    bool umResultado_ = false;  // the text running can give one result only
     bool estatico_ = false;     // results can be counted before they are read
     qint64 linhasAfetadas_ = -1;
     std::vector<int> colunas_; // each column's QMetaType
