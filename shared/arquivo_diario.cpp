@@ -138,22 +138,18 @@ void ArquivoDiario::Fecha()
     aberto_ = false;
 }
 
-void Apara_Reserva(const QString &caminho)
+qint64 Fim_Do_Texto(QFile &arquivo)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadWrite))
-        return;
     // Read backwards a block at a time, up to the last byte that is not a zero (a line
     // never holds one).
-    const qint64 tamanho = arquivo.size();
-    qint64 fim = tamanho;
+    qint64 fim = arquivo.size();
     while (fim > 0) {
         const qint64 inicio = qMax<qint64>(0, fim - 64 * 1024);
         if (!arquivo.seek(inicio))
-            return;
+            return -1;
         const QByteArray dados = arquivo.read(fim - inicio);
         if (dados.size() != fim - inicio)
-            return;
+            return -1;
         qsizetype i = dados.size();
         while (i > 0 && dados.at(i - 1) == '\0')
             --i;
@@ -161,6 +157,15 @@ void Apara_Reserva(const QString &caminho)
         if (i > 0)
             break;
     }
-    if (fim < tamanho)
+    return fim;
+}
+
+void Apara_Reserva(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadWrite))
+        return;
+    const qint64 fim = Fim_Do_Texto(arquivo);
+    if (fim >= 0 && fim < arquivo.size())
         arquivo.resize(fim);
 }

@@ -61,6 +61,10 @@ private:
     QString erro_;
 };
 
+// Where the text of the journal open in `arquivo` ends: after its last byte that is not a
+// zero (the room a killed run left unwritten comes after it); -1 when it cannot be read.
+qint64 Fim_Do_Texto(QFile &arquivo);
+
 // Cuts off the zero bytes a killed run left after the last line of the journal `caminho`
 // (a local path); a file that does not end in a zero byte stays as it is.
 void Apara_Reserva(const QString &caminho);

@@ -51,11 +51,12 @@ std::optional<QByteArray> bytesDe(const QString &caminho)
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = arquivo.readAll();
-    qsizetype fim = bytes.size();
-    while (fim > 0 && bytes.at(fim - 1) == '\0')
-        --fim;
-    bytes.truncate(fim);
+    const qint64 fim = Fim_Do_Texto(arquivo);
+    if (fim < 0 || !arquivo.seek(0))
+        return std::nullopt;
+    QByteArray bytes = arquivo.read(fim);
+    if (bytes.size() != fim)
+        return std::nullopt;
     return bytes;
 }
 
@@ -77,9 +78,9 @@ struct Desfecho {
 // Read from the last line back, a block at a time from the file's end: a run's outcome is
 // among its journal's last lines, and a journal holds a line per statement sent, tens of
 // thousands in a long run, which every start and every Executar would otherwise read
-// through. The zeros after the last line of a killed run's journal are passed over. Only a
-// line holding an outcome's or a confirmation's words is decoded; a journal without an
-// outcome is gone through once, when the next start marks it.
+// through. The zeros after the last line of a killed run's journal are passed over
+// (Fim_Do_Texto). Only a line holding an outcome's or a confirmation's words is decoded; a
+// journal without an outcome is gone through once, when the next start marks it.
 std::optional<Desfecho> desfecho(const QString &caminho)
 {
     QFile arquivo(caminho);
@@ -111,27 +112,21 @@ std::optional<Desfecho> desfecho(const QString &caminho)
         return false;
     };
     constexpr qint64 Bloco = 64 * 1024;
-    qint64 fim = arquivo.size();
-    bool nosZeros = true;
+    const qint64 fimDoTexto = Fim_Do_Texto(arquivo);
+    if (fimDoTexto < 0)
+        return std::nullopt;
+    qint64 fim = fimDoTexto;
     QByteArray texto; // a block, then the start of the line it ended in, which the next block completes
     while (fim > 0) {
         const qint64 inicio = qMax<qint64>(0, fim - Bloco);
         if (!arquivo.seek(inicio))
             return std::nullopt;
-        QByteArray bloco = arquivo.read(fim - inicio);
+        const QByteArray bloco = arquivo.read(fim - inicio);
         if (bloco.size() != fim - inicio)
             return std::nullopt;
-        fim = inicio;
-        if (nosZeros) {
-            qsizetype n = bloco.size();
-            while (n > 0 && bloco.at(n - 1) == '\0')
-                --n;
-            if (n == 0)
-                continue;
-            bloco.truncate(n);
-            nosZeros = false;
+        if (fim == fimDoTexto)
             d.terminaLinha = bloco.endsWith('\n');
-        }
+        fim = inicio;
         texto.prepend(bloco);
         const std::string_view vista(texto.constData(), std::size_t(texto.size()));
         std::size_t fimLinha = vista.size();
