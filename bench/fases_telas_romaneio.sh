@@ -12,6 +12,15 @@
 #   bench/fases_telas_romaneio.sh            # 5 rounds per phase
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
 #   FIXA_CPU=0 bench/fases_telas_romaneio.sh # processors left to the scheduler
+#   JUNTOS=1 bench/fases_telas_romaneio.sh   # the program and the one-handle loop at once
+#
+# A processor of this kind of virtual machine runs the same work at speeds 1.7-fold apart,
+# in spells of about a second, each processor on its own: two runs a few seconds apart can
+# differ by that much whatever they run. With JUNTOS=1, each round runs the program and the
+# one-handle loop at the same time on processor 0, each on its own copy of the data, so that
+# both meet the same spells; the scheduler's record of processor 0 (perf sched) then gives
+# each side's processor time: the program's phases' thread, its other threads until its
+# dialog is up and its server session, against the loop and its server session.
 #
 # Runs apart from the tests: its own stand-in, its own build folder (build-bench/), the
 # program on the X display DISPLAY_BENCH (a private Xvfb is started when it is not there).
@@ -36,6 +45,7 @@ encerra() {
 }
 trap encerra EXIT
 
+[ "${JUNTOS:-0}" = 1 ] && PACOTES+=(linux-perf)
 instala_dependencias
 
 # Where the measured processes run. On a virtual machine, a statement's round trip between
@@ -50,6 +60,10 @@ MEDIDO=()
 if [ "${FIXA_CPU:-1}" = 1 ] && [ "$PROCESSADORES" -ge 2 ]; then
     taskset -p -c "1-$((PROCESSADORES - 1))" $$ >/dev/null
     MEDIDO=(taskset -c 0)
+fi
+if [ "${JUNTOS:-0}" = 1 ] && [ ${#MEDIDO[@]} -eq 0 ]; then
+    msg "JUNTOS=1 reads processor 0 alone: it needs FIXA_CPU=1 and at least 2 processors"
+    exit 2
 fi
 
 # One program per benchmark release, built in one folder one after the other.
@@ -120,6 +134,7 @@ mede_programa() {
     local executavel=$1 janela inicio fim
     LC_NUMERIC=pt_BR.UTF-8 "${MEDIDO[@]}" "$executavel" >"$TRABALHO/programa.log" 2>&1 &
     local pid=$!
+    echo "$pid" >"$TRABALHO/programa.pid"
     until janela=$(xdotool search --onlyvisible --name '^Atualiza a Base de Dados$' 2>/dev/null); do
         sleep 0.05
     done
@@ -139,8 +154,18 @@ mede_programa() {
     cpu_antes=$(processador "$pid")
     # The clock is read from the shell itself, and the end when the window is seen mapped,
     # before its title is looked at.
+    if [ -n "${JUNTOS_FD:-}" ]; then
+        # The server sessions of both sides, and the scheduler's record from here on.
+        standin_psql postgres -qAtX -c "select datname, pid from pg_stat_activity where datname in ('bench', 'bench2')" \
+            | tr '|\n' '  ' >"$TRABALHO/sessoes"
+        perf sched record -C 0 -o "$TRABALHO/sched.data" >/dev/null 2>&1 {teclado}>&- {espia}<&- &
+        echo $! >"$TRABALHO/perf.pid"
+        sleep 0.5
+    fi
     inicio=${EPOCHREALTIME/,/.}
     echo 'key F5' >&"$teclado"
+    # The loop waiting beside it starts with it.
+    [ -n "${JUNTOS_FD:-}" ] && echo go >&"$JUNTOS_FD"
     while read -r -t 600 linha <&"$espia"; do
         [[ $linha =~ ^event\ 0x[0-9a-f]+,\ window\ (0x[0-9a-f]+),\ override ]] || continue
         fim=${EPOCHREALTIME/,/.}
@@ -192,6 +217,38 @@ mede_odbc() {
     echo "${medida%% *}"
 }
 
+# One round of JUNTOS=1: the program on database bench and the one-handle loop on bench2,
+# started together; prints each side's processor time on processor 0 (bench/lados.awk).
+# The copy made last is made first in the next round.
+mede_juntos() {
+    local executavel=$1 script=$2 rodada=$3 fila=$TRABALHO/fila sinal
+    local copia_laco=(standin_psql postgres -c 'drop database if exists bench2' -c 'create database bench2 template bench_modelo')
+    if ((rodada % 2)); then
+        renova_base
+        "${copia_laco[@]}"
+    else
+        "${copia_laco[@]}"
+        renova_base
+    fi
+    rm -f "$fila"
+    mkfifo "$fila"
+    "${MEDIDO[@]}" "$TRABALHO/reexecuta_odbc" --um-comando --base bench2 --espera "$script" \
+        <"$fila" >/dev/null 2>"$TRABALHO/laco.err" &
+    local laco=$!
+    exec {sinal}>"$fila"
+    until grep -q pronto "$TRABALHO/laco.err"; do sleep 0.05; done
+    JUNTOS_FD=$sinal mede_programa "$executavel" >/dev/null
+    exec {sinal}>&-
+    wait "$laco"
+    local registro
+    registro=$(cat "$TRABALHO/perf.pid")
+    kill -TERM "$registro"
+    while kill -0 "$registro" 2>/dev/null; do sleep 0.1; done
+    perf sched timehist -i "$TRABALHO/sched.data" 2>/dev/null |
+        awk -v programa="$(cat "$TRABALHO/programa.pid")" -v laco="$laco" -v sessoes="$(cat "$TRABALHO/sessoes")" \
+            -f "$BENCH/lados.awk"
+}
+
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 compara() {
@@ -201,6 +258,21 @@ compara() {
     captura "$TRABALHO/$release" "$TRABALHO/$release.sql"
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
+    if [ "${JUNTOS:-0}" = 1 ]; then
+        local razoes=() medida
+        printf '%s: %d statements, %d rounds at once; processor 0, ms:\n' "$nome" "$comandos" "$RODADAS"
+        printf '  phases thread, other threads, its session | loop, its session | program / loop side\n'
+        for ((i = 1; i <= RODADAS; i++)); do
+            medida=$(mede_juntos "$TRABALHO/$release" "$TRABALHO/$release.sql" "$i")
+            razoes+=("${medida##* }")
+            printf '  %s\n' "$medida"
+        done
+        local mr
+        mr=$(printf '%s\n' "${razoes[@]}" | mediana)
+        printf '  median: %.3f\n' "$mr"
+        TABELA+=("| $nome | $comandos | $RODADAS | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "${razoes[@]}")|")
+        return 0
+    fi
     local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=() cpu_um=()
     local razoes=()
     for ((i = 1; i <= RODADAS; i++)); do
@@ -249,6 +321,13 @@ TABELA=()
 compara "phase 20, 5 stock branches x 10 administrators" inclui_telas "$BENCH/dados_inclui_telas.sql"
 compara "phase 22, 20,000 packing lists" diferenca_estoque "$BENCH/dados_diferenca_estoque.sql"
 
+if [ "${JUNTOS:-0}" = 1 ]; then
+    printf '\nProgram and one-handle loop at once on processor 0, load average %s at the start, %s at the end\n\n' \
+        "$CARGA_INICIO" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    printf '| phase | statements | rounds | processor, program side / loop side, median | the rounds |\n|---|---|---|---|---|\n'
+    printf '%s\n' "${TABELA[@]}"
+    exit 0
+fi
 if [ ${#MEDIDO[@]} -gt 0 ]; then
     lugar="server and clients on processor 0, display and measuring on the others"
 else

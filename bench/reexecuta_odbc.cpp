@@ -3,11 +3,14 @@
 // rows, as the tool's queries did, with nothing else around. What this takes over psql is
 // the driver stack's share.
 //
-//   reexecuta_odbc [--um-comando] SCRIPT
+//   reexecuta_odbc [--um-comando] [--base NAME] [--espera] SCRIPT
 //
 // --um-comando sends the statements on the same connection straight through ODBC, on one
 // statement handle kept from one statement to the next, each value read as text: the path
 // the tool's queries take. What the tool takes over that is its own.
+// --base runs them on database NAME of data source XE instead of the one it names.
+// --espera, once connected and the script read, writes "pronto" on standard error and starts
+// at the first line on standard input: so it can be started at the same moment as another.
 //
 // Prints the seconds the loop took and the processor seconds it used (user and system):
 // reading the script and connecting are left out, as the tool's measure starts connected.
@@ -33,9 +36,21 @@
 int main(int argc, char **argv)
 {
     QCoreApplication aplicacao(argc, argv);
-    const bool umComando = argc == 3 && std::strcmp(argv[1], "--um-comando") == 0;
-    if (argc != 2 && !umComando) {
-        std::fprintf(stderr, "usage: reexecuta_odbc [--um-comando] SCRIPT\n");
+    bool umComando = false, espera = false;
+    QString fonte = QStringLiteral("XE");
+    int i = 1;
+    for (; i < argc - 1; ++i) {
+        if (std::strcmp(argv[i], "--um-comando") == 0)
+            umComando = true;
+        else if (std::strcmp(argv[i], "--espera") == 0)
+            espera = true;
+        else if (std::strcmp(argv[i], "--base") == 0 && i + 2 < argc)
+            fonte += QStringLiteral(";Database=") + QString::fromLocal8Bit(argv[++i]);
+        else
+            break;
+    }
+    if (i != argc - 1) {
+        std::fprintf(stderr, "usage: reexecuta_odbc [--um-comando] [--base NAME] [--espera] SCRIPT\n");
         return 2;
     }
     const char *caminho = argv[argc - 1];
@@ -48,7 +63,7 @@ int main(int argc, char **argv)
     const QStringList comandos =
         QString::fromUtf8(script.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"));
-    db.setDatabaseName(QStringLiteral("XE"));
+    db.setDatabaseName(fonte);
     db.setUserName(QStringLiteral("TARNELO"));
     db.setPassword(QStringLiteral("VELQUOR"));
     if (!db.open()) {
@@ -70,6 +85,12 @@ int main(int argc, char **argv)
         SQLAllocHandle(SQL_HANDLE_STMT, *static_cast<const SQLHDBC *>(conexao.constData()), &manipulador);
     }
     std::vector<char16_t> area(2048);
+    if (espera) {
+        std::fprintf(stderr, "pronto\n");
+        char linha[8];
+        if (!std::fgets(linha, sizeof linha, stdin))
+            return 1;
+    }
     const double processadorAntes = processador();
     QElapsedTimer relogio;
     relogio.start();
