@@ -121,8 +121,10 @@ prepara_base() {
     BANCO=bench superusuario -c 'vacuum analyze'
     standin_psql postgres -c 'alter database bench rename to bench_modelo'
 }
+# renova_base [NAME]: database NAME (default bench), a fresh copy of bench_modelo.
 renova_base() {
-    standin_psql postgres -c 'drop database if exists bench' -c 'create database bench template bench_modelo'
+    local base=${1:-bench}
+    standin_psql postgres -c "drop database if exists $base" -c "create database $base template bench_modelo"
 }
 
 # The processor time a process has used so far, in seconds (user and system).
@@ -156,7 +158,7 @@ mede_programa() {
     # before its title is looked at.
     if [ -n "${JUNTOS_FD:-}" ]; then
         # The server sessions of both sides, and the scheduler's record from here on.
-        standin_psql postgres -qAtX -c "select datname, pid from pg_stat_activity where datname in ('bench', 'bench2')" \
+        standin_psql postgres -c "select datname, pid from pg_stat_activity where datname in ('bench', 'bench2')" \
             | tr '|\n' '  ' >"$TRABALHO/sessoes"
         perf sched record -C 0 -o "$TRABALHO/sched.data" >/dev/null 2>&1 {teclado}>&- {espia}<&- &
         echo $! >"$TRABALHO/perf.pid"
@@ -222,12 +224,11 @@ mede_odbc() {
 # The copy made last is made first in the next round.
 mede_juntos() {
     local executavel=$1 script=$2 rodada=$3 fila=$TRABALHO/fila sinal
-    local copia_laco=(standin_psql postgres -c 'drop database if exists bench2' -c 'create database bench2 template bench_modelo')
     if ((rodada % 2)); then
         renova_base
-        "${copia_laco[@]}"
+        renova_base bench2
     else
-        "${copia_laco[@]}"
+        renova_base bench2
         renova_base
     fi
     rm -f "$fila"

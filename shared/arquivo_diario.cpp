@@ -144,7 +144,7 @@ qint64 Fim_Do_Texto(QFile &arquivo)
     // never holds one).
     qint64 fim = arquivo.size();
     while (fim > 0) {
-        const qint64 inicio = qMax<qint64>(0, fim - 64 * 1024);
+        const qint64 inicio = qMax<qint64>(0, fim - Bloco_Do_Fim);
         if (!arquivo.seek(inicio))
             return -1;
         const QByteArray dados = arquivo.read(fim - inicio);

@@ -61,6 +61,9 @@ private:
     QString erro_;
 };
 
+// How much of a journal is read at a time from its end.
+constexpr qint64 Bloco_Do_Fim = 64 * 1024;
+
 // Where the text of the journal open in `arquivo` ends: after its last byte that is not a
 // zero (the room a killed run left unwritten comes after it); -1 when it cannot be read.
 qint64 Fim_Do_Texto(QFile &arquivo);

@@ -111,14 +111,13 @@ std::optional<Desfecho> desfecho(const QString &caminho)
             d.confirmada = true;
         return false;
     };
-    constexpr qint64 Bloco = 64 * 1024;
     const qint64 fimDoTexto = Fim_Do_Texto(arquivo);
     if (fimDoTexto < 0)
         return std::nullopt;
     qint64 fim = fimDoTexto;
     QByteArray texto; // a block, then the start of the line it ended in, which the next block completes
     while (fim > 0) {
-        const qint64 inicio = qMax<qint64>(0, fim - Bloco);
+        const qint64 inicio = qMax<qint64>(0, fim - Bloco_Do_Fim);
         if (!arquivo.seek(inicio))
             return std::nullopt;
         const QByteArray bloco = arquivo.read(fim - inicio);
