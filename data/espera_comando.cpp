@@ -162,18 +162,19 @@ public:
         return resultado;
     }
 
-    void Acompanha(Espera_Comando &espera)
+    // Whether the statement is being followed when this returns.
+    bool Acompanha(Espera_Comando &espera)
     {
         // A window message let through by the wait does not start another round of it.
         if (dentro_)
-            return;
+            return true;
         dentro_ = true;
         const auto fora = qScopeGuard([this] { dentro_ = false; });
         std::unique_lock trava(mutex_);
         if (emCurso_) {
             const qint64 decorrido = inicio_.elapsed();
             if (!acompanhado_ && decorrido < Espera_Comando::Inicio_Espera)
-                return;
+                return false;
             acompanhado_ = true;
             std::exception_ptr falha = falha_;
             trava.unlock();
@@ -188,10 +189,10 @@ public:
                 trava.unlock();
                 (*cancelaAgora)();
             }
-            return;
+            return true;
         }
         if (!acompanhado_)
-            return;
+            return false;
         const bool falhou = bool(falha_);
         trava.unlock();
         std::exception_ptr falha;
@@ -208,6 +209,7 @@ public:
         acompanhado_ = false;
         trava.unlock();
         fim_.notify_all();
+        return false;
     }
 
 private:
@@ -244,10 +246,9 @@ Com_Espera::~Com_Espera()
     instalador = instaladorAnterior_;
 }
 
-void Acompanha_Comando()
+bool Acompanha_Comando()
 {
-    if (emVigor)
-        acompanhamento().Acompanha(*emVigor);
+    return emVigor && acompanhamento().Acompanha(*emVigor);
 }
 
 int Executa_Em_Espera(const std::function<int()> &chamada, const std::function<void()> &cancela)

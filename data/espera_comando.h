@@ -24,6 +24,9 @@ public:
 
     static constexpr qint64 Inicio_Espera = 5;
     static constexpr qint64 Intervalo_Espera = 20;
+    // Between statements that end at once, how often another thread's statement is looked
+    // at (Acompanha_Comando) until one is found running.
+    static constexpr qint64 Intervalo_Vigia = 100;
 };
 
 // The Espera_Comando in force until the object is destroyed (the one before comes back), for
@@ -50,10 +53,12 @@ private:
 // then and the driver refuses it.
 int Executa_Em_Espera(const std::function<int()> &chamada, const std::function<void()> &cancela);
 
-// Called by the thread that installed the Espera_Comando, about every Intervalo_Espera ms,
-// while another thread sends statements; that thread must run the application's event loop
-// meanwhile (a statement that ends after it was followed calls this through it, and waits).
-// Once the statement running there has run Inicio_Espera ms, calls the Espera_Comando as for
-// a statement of its own, cancels the statement when asked, and calls Terminou once it has
-// ended; what the Espera_Comando raises is raised by the statement's thread at its end.
-void Acompanha_Comando();
+// Called by the thread that installed the Espera_Comando while another thread sends
+// statements: about every Intervalo_Espera ms while it returns true (a statement is being
+// followed), about every Intervalo_Vigia ms otherwise. That thread must run the
+// application's event loop meanwhile (a statement that ends after it was followed calls this
+// through it, and waits). Once the statement running there has run Inicio_Espera ms, calls
+// the Espera_Comando as for a statement of its own, cancels the statement when asked, and
+// calls Terminou once it has ended; what the Espera_Comando raises is raised by the
+// statement's thread at its end.
+bool Acompanha_Comando();

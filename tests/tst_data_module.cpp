@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -428,6 +430,44 @@ private Q_SLOTS:
         // The connection goes on serving.
         Abre_Consulta(q, QStringLiteral("select count(*) as N from PRM_GER"));
         QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+    }
+
+    void acompanhaComandoDeOutraThread()
+    {
+        // A statement another thread sends is followed once it has run a moment, and the look
+        // says so (the form's thread then looks often); once it has ended, the look says no
+        // again, and between statements that end at once the form's thread looks seldom.
+        Tdm modulo;
+        Consulta &q = modulo.fdqry_Atualiza;
+        Executa_Comando(q, QStringLiteral("select 1 from DUAL"));
+        EsperaDeTeste espera;
+        const Com_Espera comEspera(espera);
+        QVERIFY(!Acompanha_Comando()); // nothing runs
+
+        SessaoBloqueio outra(QStringLiteral("update PRM_GER set PST_BKP = PST_BKP"));
+        std::atomic<bool> terminou = false;
+        QString erro;
+        std::thread linha([&] {
+            erro = recusa(q, QStringLiteral("update PRM_GER set PST_BKP = PST_BKP"));
+            terminou = true;
+        });
+        const auto junta = qScopeGuard([&] {
+            outra.Libera();
+            while (!terminou)
+                QCoreApplication::processEvents();
+            linha.join();
+        });
+        QTRY_VERIFY(Acompanha_Comando());
+        QVERIFY(espera.chamadas >= 1);
+        QVERIFY(Acompanha_Comando()); // behind the lock still
+        QCOMPARE(espera.terminos, 0);
+
+        outra.Libera();
+        // Its end comes through the event loop, and its thread goes on after it.
+        QTRY_VERIFY(terminou);
+        QCOMPARE(espera.terminos, 1);
+        QVERIFY(!Acompanha_Comando());
+        QCOMPARE(erro, QString());
     }
 
     void reescritaOracle_data()

@@ -337,9 +337,14 @@ std::exception_ptr Atualizador::Executa_Fases()
     // Espera in force).
     std::exception_ptr escapou;
     std::atomic<bool> terminou = false;
+    // The look comes often only while a statement is followed: between the thousands that
+    // end at once, the form's thread is not woken fifty times a second for nothing.
     QTimer vigia;
-    connect(&vigia, &QTimer::timeout, this, [] { Acompanha_Comando(); });
-    vigia.start(int(Espera_Comando::Intervalo_Espera));
+    vigia.setSingleShot(true);
+    connect(&vigia, &QTimer::timeout, this, [&vigia] {
+        vigia.start(int(Acompanha_Comando() ? Espera_Comando::Intervalo_Espera : Espera_Comando::Intervalo_Vigia));
+    });
+    vigia.start(int(Espera_Comando::Intervalo_Vigia));
     fasesEmThread_ = true;
     std::thread linha([&] {
         try {
