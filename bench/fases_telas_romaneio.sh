@@ -13,6 +13,8 @@
 #   RODADAS=9 DISPLAY_BENCH=:48 bench/fases_telas_romaneio.sh
 #   FIXA_CPU=0 bench/fases_telas_romaneio.sh # processors left to the scheduler
 #   JUNTOS=1 bench/fases_telas_romaneio.sh   # the program and the one-handle loop at once
+#   GUARDA_PROGRAMAS=DIR bench/fases_telas_romaneio.sh       # keeps the programs built, in DIR
+#   JUNTOS=1 COMPARA_COM=DIR bench/fases_telas_romaneio.sh   # this tree against DIR's programs
 #
 # A processor of this kind of virtual machine runs the same work at speeds 1.7-fold apart,
 # in spells of about a second, each processor on its own: two runs a few seconds apart can
@@ -20,7 +22,10 @@
 # one-handle loop at the same time on processor 0, each on its own copy of the data, so that
 # both meet the same spells; the scheduler's record of processor 0 (perf sched) then gives
 # each side's processor time: the program's phases' thread, its other threads until its
-# dialog is up and its server session, against the loop and its server session.
+# dialog is up and its server session, against the loop and its server session. With
+# COMPARA_COM, the rounds alternate two by two between the programs built from this tree and
+# those kept in DIR by an earlier run (GUARDA_PROGRAMAS), and each gets its own median: a
+# change is judged against the program before it in the same run.
 #
 # Runs apart from the tests: its own stand-in, its own build folder (build-bench/), the
 # program on the X display DISPLAY_BENCH (a private Xvfb is started when it is not there).
@@ -46,6 +51,10 @@ encerra() {
 trap encerra EXIT
 
 [ "${JUNTOS:-0}" = 1 ] && PACOTES+=(linux-perf)
+if [ -n "${COMPARA_COM:-}" ] && { [ "${JUNTOS:-0}" != 1 ] || [ ! -x "$COMPARA_COM/inclui_telas" ] || [ ! -x "$COMPARA_COM/diferenca_estoque" ]; }; then
+    msg "COMPARA_COM needs JUNTOS=1 and the programs a run with GUARDA_PROGRAMAS kept there"
+    exit 2
+fi
 instala_dependencias
 
 # Where the measured processes run. On a virtual machine, a statement's round trip between
@@ -75,6 +84,10 @@ programa() {
         -DMANUTENCAO_RELEASE="$BENCH/releases/$release.cpp" >/dev/null
     cmake --build "$BUILD" --target manutencao -j"$(nproc)" >/dev/null
     cp "$BUILD/app/manutencao" "$TRABALHO/$release"
+    if [ -n "${GUARDA_PROGRAMAS:-}" ]; then
+        mkdir -p "$GUARDA_PROGRAMAS"
+        cp "$BUILD/app/manutencao" "$GUARDA_PROGRAMAS/$release"
+    fi
 }
 msg "building the benchmark programs"
 programa inclui_telas
@@ -221,7 +234,8 @@ mede_odbc() {
 
 # One round of JUNTOS=1: the program on database bench and the one-handle loop on bench2,
 # started together; prints each side's processor time on processor 0 (bench/lados.awk).
-# The copy made last is made first in the next round.
+# The copy made last is made first in the next round. EXECUTAVEL_RODADA, when set, is the
+# program of this round in place of the one given.
 mede_juntos() {
     local executavel=$1 script=$2 rodada=$3 fila=$TRABALHO/fila sinal
     if ((rodada % 2)); then
@@ -238,7 +252,7 @@ mede_juntos() {
     local laco=$!
     exec {sinal}>"$fila"
     until grep -q pronto "$TRABALHO/laco.err"; do sleep 0.05; done
-    JUNTOS_FD=$sinal mede_programa "$executavel" >/dev/null
+    JUNTOS_FD=$sinal mede_programa "${EXECUTAVEL_RODADA:-$executavel}" >/dev/null
     exec {sinal}>&-
     wait "$laco"
     local registro
@@ -260,18 +274,31 @@ compara() {
     local comandos
     comandos=$(wc -l <"$TRABALHO/$release.sql")
     if [ "${JUNTOS:-0}" = 1 ]; then
-        local razoes=() medida
+        local razoes=() razoesBase=() medida programa
         printf '%s: %d statements, %d rounds at once; processor 0, ms:\n' "$nome" "$comandos" "$RODADAS"
         printf '  phases thread, other threads, its session | loop, its session | program / loop side\n'
         for ((i = 1; i <= RODADAS; i++)); do
-            medida=$(mede_juntos "$TRABALHO/$release" "$TRABALHO/$release.sql" "$i")
-            razoes+=("${medida##* }")
-            printf '  %s\n' "$medida"
+            # Rounds 3-4, 7-8...: the kept program, each of the two with both copy orders.
+            programa=
+            [ -n "${COMPARA_COM:-}" ] && (((i - 1) / 2 % 2)) && programa=$COMPARA_COM/$release
+            medida=$(EXECUTAVEL_RODADA=$programa mede_juntos "$TRABALHO/$release" "$TRABALHO/$release.sql" "$i")
+            if [ -n "$programa" ]; then
+                razoesBase+=("${medida##* }")
+                printf '  %s (%s)\n' "$medida" "$COMPARA_COM"
+            else
+                razoes+=("${medida##* }")
+                printf '  %s\n' "$medida"
+            fi
         done
         local mr
         mr=$(printf '%s\n' "${razoes[@]}" | mediana)
         printf '  median: %.3f\n' "$mr"
-        TABELA+=("| $nome | $comandos | $RODADAS | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "${razoes[@]}")|")
+        TABELA+=("| $nome | $comandos | ${#razoes[@]} | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "${razoes[@]}")|")
+        if [ ${#razoesBase[@]} -gt 0 ]; then
+            mr=$(printf '%s\n' "${razoesBase[@]}" | mediana)
+            printf '  median, %s: %.3f\n' "$COMPARA_COM" "$mr"
+            TABELA+=("| $nome, $COMPARA_COM | $comandos | ${#razoesBase[@]} | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "${razoesBase[@]}")|")
+        fi
         return 0
     fi
     local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=() cpu_um=()
