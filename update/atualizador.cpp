@@ -342,7 +342,8 @@ std::exception_ptr Atualizador::Executa_Fases()
     QTimer vigia;
     vigia.setSingleShot(true);
     connect(&vigia, &QTimer::timeout, this, [&vigia] {
-        vigia.start(int(Acompanha_Comando() ? Espera_Comando::Intervalo_Espera : Espera_Comando::Intervalo_Vigia));
+        const bool seguindo = Acompanha_Comando();
+        vigia.start(int(seguindo ? Espera_Comando::Intervalo_Espera : Espera_Comando::Intervalo_Vigia));
     });
     vigia.start(int(Espera_Comando::Intervalo_Vigia));
     fasesEmThread_ = true;
