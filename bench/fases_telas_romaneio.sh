@@ -266,6 +266,16 @@ mede_juntos() {
 
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# mediana_juntos NAME STATEMENTS SUFFIX RATIO...: the median of a phase's rounds at once,
+# printed and added to the table; SUFFIX tells whose programs they were.
+mediana_juntos() {
+    local nome=$1 comandos=$2 sufixo=$3 mr
+    shift 3
+    mr=$(printf '%s\n' "$@" | mediana)
+    printf '  median%s: %.3f\n' "$sufixo" "$mr"
+    TABELA+=("| $nome$sufixo | $comandos | $# | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "$@")|")
+}
+
 compara() {
     local nome=$1 release=$2 dados=$3
     prepara_base "$dados"
@@ -290,15 +300,8 @@ compara() {
                 printf '  %s\n' "$medida"
             fi
         done
-        local mr
-        mr=$(printf '%s\n' "${razoes[@]}" | mediana)
-        printf '  median: %.3f\n' "$mr"
-        TABELA+=("| $nome | $comandos | ${#razoes[@]} | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "${razoes[@]}")|")
-        if [ ${#razoesBase[@]} -gt 0 ]; then
-            mr=$(printf '%s\n' "${razoesBase[@]}" | mediana)
-            printf '  median, %s: %.3f\n' "$COMPARA_COM" "$mr"
-            TABELA+=("| $nome, $COMPARA_COM | $comandos | ${#razoesBase[@]} | **$(printf '%.2f' "$mr")** | $(printf '%.2f ' "${razoesBase[@]}")|")
-        fi
+        mediana_juntos "$nome" "$comandos" "" "${razoes[@]}"
+        [ ${#razoesBase[@]} -eq 0 ] || mediana_juntos "$nome" "$comandos" ", $COMPARA_COM" "${razoesBase[@]}"
         return 0
     fi
     local tempos_programa=() tempos_psql=() tempos_odbc=() tempos_um=() cpu_programa=() cpu_odbc=() cpu_um=()
