@@ -213,7 +213,7 @@ bool ComandoOdbc::Executa(const QString &sql)
         SQLHSTMT comando;
         SQLWCHAR *texto;
         SQLINTEGER tamanho;
-    } chamada{comando_, reinterpret_cast<SQLWCHAR *>(const_cast<ushort *>(sql.utf16())), SQLINTEGER(sql.size())};
+    } chamada{comando_, reinterpret_cast<SQLWCHAR *>(const_cast<QChar *>(sql.constData())), SQLINTEGER(sql.size())};
     const SQLRETURN r = SQLRETURN(Executa_Em_Espera(
         [&chamada] { return int(SQLExecDirectW(chamada.comando, chamada.texto, chamada.tamanho)); },
         [this] { SQLCancel(comando_); }));

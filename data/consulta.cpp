@@ -34,7 +34,8 @@ public:
         if (!comTela(aplicacao))
             return;
         houveChamada_.store(true, std::memory_order_relaxed);
-        if (mostrado_.exchange(true, std::memory_order_relaxed))
+        // Up already, for nearly every call: looked at before it is claimed.
+        if (mostrado_.load(std::memory_order_relaxed) || mostrado_.exchange(true, std::memory_order_relaxed))
             return;
         if (QThread::currentThread() == aplicacao->thread())
             mostra();

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -128,32 +130,25 @@ Executor &executor()
 }
 
 // The statements another thread sends: each runs on that thread, noting here when it starts
-// and ends; the installing thread follows it from its own loop. Nothing crosses between the
-// two threads for a statement that ends before it is followed, which is almost every one.
+// and ends; the installing thread follows it from its own loop. A statement that ends before
+// it is followed, which is almost every one, crosses nothing between the two threads but one
+// word: when it started, which the follower marks once it takes the statement on.
 class Acompanhamento
 {
 public:
     int Executa(const std::function<int()> &chamada, const std::function<void()> &cancela)
     {
-        {
-            const std::lock_guard trava(mutex_);
-            emCurso_ = true;
-            inicio_.start();
-            cancela_ = &cancela;
-        }
+        cancela_ = &cancela; // seen by the follower through the store below
+        estado_.store(agora() << 1, std::memory_order_release);
         const int resultado = chamada();
+        if (!(estado_.exchange(0, std::memory_order_acq_rel) & Seguido))
+            return resultado;
+        // Followed: its end is told at once, and the statement's thread goes on once the
+        // wait has ended there (the wait's end touches what this thread will touch next).
+        if (QCoreApplication *aplicacao = QCoreApplication::instance())
+            QMetaObject::invokeMethod(aplicacao, [] { Acompanha_Comando(); }, Qt::QueuedConnection);
         std::unique_lock trava(mutex_);
-        emCurso_ = false;
-        if (acompanhado_) {
-            // Its end is told at once, and the statement's thread goes on once the wait has
-            // ended there (the wait's end touches what this thread will touch next).
-            trava.unlock();
-            if (QCoreApplication *aplicacao = QCoreApplication::instance())
-                QMetaObject::invokeMethod(aplicacao, [] { Acompanha_Comando(); }, Qt::QueuedConnection);
-            trava.lock();
-            fim_.wait(trava, [this] { return !acompanhado_; });
-        }
-        cancela_ = nullptr;
+        fim_.wait(trava, [this] { return !acompanhado_; });
         cancelado_ = false;
         const std::exception_ptr falha = std::exchange(falha_, nullptr);
         trava.unlock();
@@ -171,11 +166,16 @@ public:
         dentro_ = true;
         const auto fora = qScopeGuard([this] { dentro_ = false; });
         std::unique_lock trava(mutex_);
-        if (emCurso_) {
-            const qint64 decorrido = inicio_.elapsed();
-            if (!acompanhado_ && decorrido < Espera_Comando::Inicio_Espera)
+        qint64 estado = estado_.load(std::memory_order_acquire);
+        if (!acompanhado_) {
+            // Taken on once it has run a moment, unless it ends first.
+            if (estado == 0 || agora() - (estado >> 1) < Espera_Comando::Inicio_Espera * 1000000
+                || !estado_.compare_exchange_strong(estado, estado | Seguido, std::memory_order_acq_rel))
                 return false;
             acompanhado_ = true;
+        }
+        if (estado != 0) {
+            const qint64 decorrido = (agora() - (estado >> 1)) / 1000000;
             std::exception_ptr falha = falha_;
             trava.unlock();
             // The statement's thread waits for the end of this before going on, so what the
@@ -185,14 +185,11 @@ public:
             falha_ = falha;
             if (cancela && !cancelado_) {
                 cancelado_ = true;
-                const std::function<void()> *cancelaAgora = cancela_;
                 trava.unlock();
-                (*cancelaAgora)();
+                (*cancela_)();
             }
             return true;
         }
-        if (!acompanhado_)
-            return false;
         const bool falhou = bool(falha_);
         trava.unlock();
         std::exception_ptr falha;
@@ -213,13 +210,23 @@ public:
     }
 
 private:
+    // Nanoseconds on the steady clock.
+    static qint64 agora()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // The statement running: when it started (shifted left by one), or 0; and this bit
+    // once the follower has taken it on, after which the statement's thread waits at its end
+    // for the follower to let it go.
+    static constexpr qint64 Seguido = 1;
+    std::atomic<qint64> estado_ = 0;
+    // Valid while a statement runs, and until acompanhado_ is false again for one followed.
+    const std::function<void()> *cancela_ = nullptr;
     std::mutex mutex_;
     std::condition_variable fim_;
-    bool emCurso_ = false;
-    QElapsedTimer inicio_;
-    // Valid while the statement's thread is in Executa, which it leaves only once
-    // acompanhado_ is false again.
-    const std::function<void()> *cancela_ = nullptr;
     bool acompanhado_ = false; // the wait was called for the statement, and has not ended
     bool cancelado_ = false;
     std::exception_ptr falha_;

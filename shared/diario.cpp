@@ -201,8 +201,8 @@ void Diario::Fecha()
     grava();
     arquivo_.Fecha();
     fase_.clear();
+    prefixoFase_.clear();
     passo_ = 0;
-    contexto_.clear();
 }
 
 void Diario::escreve(const QString &linha)
@@ -233,8 +233,7 @@ char *Diario::comecaLinha(qint64 ms, qsizetype resto, char *&inicio)
 {
     if (!Aberto())
         return nullptr;
-    const QByteArray &contexto = this->contexto();
-    inicio = arquivo_.Espaco(Bytes_Data_Hora + contexto.size() + resto + Bytes_Fim_Linha);
+    inicio = arquivo_.Espaco(Bytes_Data_Hora + prefixoFase_.size() + Bytes_Numero + 2 + resto + Bytes_Fim_Linha);
     if (!inicio) {
         interrompe();
         return nullptr;
@@ -259,7 +258,12 @@ char *Diario::comecaLinha(qint64 ms, qsizetype resto, char *&inicio)
     *d++ = char('0' + milesimos / 10 % 10);
     *d++ = char('0' + milesimos % 10);
     *d++ = ' ';
-    return escreveBytes(d, contexto.constData(), contexto.size());
+    // Within a phase, "[<phase>, passo <pass>] ": phase 22 makes a pass of each packing
+    // list, so the pass goes straight into the line.
+    if (prefixoFase_.isEmpty())
+        return d;
+    d = escreveBytes(d, prefixoFase_.constData(), prefixoFase_.size());
+    return escreveBytes(escreveNumero(d, passo_), "] ");
 }
 
 void Diario::terminaLinha(char *inicio, char *fim, bool jaAgora)
@@ -279,35 +283,14 @@ void Diario::evento(QLatin1StringView prefixo, QStringView texto, bool jaAgora, 
     terminaLinha(inicio, escreveTexto(d, texto), jaAgora);
 }
 
-void Diario::Passo(int passo)
-{
-    passo_ = passo;
-    contexto_.clear();
-}
-
-const QByteArray &Diario::contexto()
-{
-    // Made once per pass, from the phase's part made once per phase: a pass may send
-    // thousands of statements, and phase 22 makes a pass of each packing list.
-    if (contexto_.isEmpty() && !fase_.isEmpty()) {
-        if (prefixoFase_.isEmpty())
-            prefixoFase_ = "[" + Linha_Diario(fase_).toUtf8() + ", passo ";
-        // In place: phase 22 makes a pass of each packing list.
-        char numero[Bytes_Numero + 2];
-        char *fim = escreveBytes(escreveNumero(numero, passo_), "] ");
-        contexto_.resize(0);
-        contexto_.append(prefixoFase_).append(numero, fim - numero);
-    }
-    return contexto_;
-}
-
 void Diario::Inicio_Fase(const QString &legenda, int maximo)
 {
     fase_.clear();
     prefixoFase_.clear();
-    contexto_.clear();
     Evento(QStringLiteral("início da fase %1 (máximo %2)").arg(legenda).arg(maximo));
     fase_ = legenda;
+    if (!fase_.isEmpty())
+        prefixoFase_ = "[" + Linha_Diario(fase_).toUtf8() + ", passo ";
     Passo(0);
 }
 
@@ -316,7 +299,6 @@ void Diario::Fim_Fase()
     const QString legenda = fase_;
     fase_.clear();
     prefixoFase_.clear();
-    contexto_.clear();
     Evento(QStringLiteral("fim da fase ") + legenda);
 }
 

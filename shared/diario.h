@@ -53,7 +53,7 @@ public:
     const QString &Falha() const { return falha_; }
 
     void Inicio_Fase(const QString &legenda, int maximo);
-    void Passo(int passo);
+    void Passo(int passo) { passo_ = passo; }
     void Fim_Fase();
 
     // A statement as the program wrote it and as the server receives it.
@@ -84,16 +84,14 @@ private:
     void grava();
     void interrompe(); // the file took no more: says why, and stops the journal
     void descarta(bool novo); // an opening that failed: closes, and removes a file it made
-    const QByteArray &contexto();
 
     ArquivoDiario arquivo_;
     QStringList notas_;
     QString caminho_;
     QString falha_;
     QString fase_;
-    QByteArray prefixoFase_;     // "[<phase>, passo "
+    QByteArray prefixoFase_;     // "[<phase>, passo " while in a phase
     int passo_ = 0;
-    QByteArray contexto_;
     QElapsedTimer relogio_;      // since the journal was opened
     QDate dia_;                  // of the run's start
     qint64 inicioNoDia_ = 0;     // the opening's time, in milliseconds from that day's midnight
