@@ -37,9 +37,15 @@ SQLHDBC conexaoDe(const QSqlDatabase &db)
 // procedure, which may return result sets of its own. One statement gives one result.
 bool podeDarOutroResultado(QStringView sql)
 {
-    if (sql.contains(u';'))
+    // Looked at here, character by character: it is asked for every change a run sends.
+    const char16_t *c = sql.utf16();
+    const char16_t *fim = c + sql.size();
+    if (std::find(c, fim, u';') != fim)
         return true;
-    return sql.trimmed().startsWith(u"call", Qt::CaseInsensitive);
+    while (c != fim && QChar::isSpace(*c))
+        ++c;
+    return fim - c >= 4 && (c[0] | 0x20) == u'c' && (c[1] | 0x20) == u'a' && (c[2] | 0x20) == u'l'
+           && (c[3] | 0x20) == u'l';
 }
 
 // The length of a text the driver wrote into an area of `espaco` characters: the one it

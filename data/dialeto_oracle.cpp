@@ -703,7 +703,8 @@ bool podeMudar(const QString &sql)
         return true;
     const QStringView inicio = QStringView(sql).mid(i, 6);
     // Only a statement opening with one of these letters is looked at word by word.
-    if (!inicio.isEmpty() && QStringView(u"acdr").contains(QChar(inicio.front().unicode() | 0x20)))
+    const char16_t primeira = inicio.isEmpty() ? u' ' : char16_t(inicio.front().unicode() | 0x20);
+    if (primeira == u'a' || primeira == u'c' || primeira == u'd' || primeira == u'r')
         for (const char *palavra : {"create", "alter", "drop", "rename"})
             if (inicio.startsWith(QLatin1String(palavra), Qt::CaseInsensitive))
                 return true;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstring>
 
 // Pieces of SQL text written in place, for statements a phase makes by the thousand: the
@@ -16,7 +17,10 @@ inline QChar *Escreve_Sql(QChar *destino, QStringView texto)
 }
 
 // The length of `texto` as an SQL string literal.
-inline qsizetype Tamanho_Literal(QStringView texto) { return texto.size() + 2 + texto.count(u'\''); }
+inline qsizetype Tamanho_Literal(QStringView texto)
+{
+    return texto.size() + 2 + std::count(texto.utf16(), texto.utf16() + texto.size(), u'\'');
+}
 
 // `texto` as an SQL string literal (enclosed in single quotes, inner quotes doubled) at
 // `destino`; returns the end.
