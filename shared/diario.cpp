@@ -171,7 +171,7 @@ bool Diario::Abre(const Cabecalho_Diario &c)
     const QDateTime agora = QDateTime::currentDateTime();
     dia_ = qMin(c.inicio.date(), agora.date());
     inicioNoDia_ = dia_.daysTo(agora.date()) * Ms_Por_Dia + agora.time().msecsSinceStartOfDay();
-    relogio_.start();
+    abertura_ = std::chrono::steady_clock::now();
     escreve(QStringLiteral("Diário da atualização da base de dados"));
     escreve(QStringLiteral("Programa: ") + c.programa);
     escreve(QStringLiteral("Release: ") + c.release);
@@ -305,7 +305,7 @@ void Diario::Fim_Fase()
 void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
 {
     // One reading of the clock for the statement's lines and the start of its time.
-    inicioComando_ = relogio_.elapsed();
+    inicioComando_ = decorrido();
     evento(QLatin1StringView("comando: "), sql, true, inicioComando_);
     if (!textoServidor.isSharedWith(sql) && textoServidor != sql)
         evento(QLatin1StringView("servidor recebe: "), textoServidor, true, inicioComando_);
@@ -313,7 +313,7 @@ void Diario::Inicio_Comando(const QString &sql, const QString &textoServidor)
 
 void Diario::Recusa_Comando(const QString &erro)
 {
-    Evento(QStringLiteral("recusado em %1 ms: %2").arg(relogio_.elapsed() - inicioComando_).arg(erro));
+    Evento(QStringLiteral("recusado em %1 ms: %2").arg(decorrido() - inicioComando_).arg(erro));
 }
 
 void Diario::Fim_Comando(int linhas)
@@ -321,7 +321,7 @@ void Diario::Fim_Comando(int linhas)
     // May wait for the next line, at the latest the next statement's, which reaches the
     // file before that statement is sent: one write per statement where the file is
     // written with calls, and a journal that still ends with the statement that was running.
-    const qint64 agora = relogio_.elapsed();
+    const qint64 agora = decorrido();
     char *inicio = nullptr;
     char *d = comecaLinha(agora, 2 * Bytes_Numero + 40, inicio);
     if (!d)

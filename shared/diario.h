@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include "shared/arquivo_diario.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 // Folder of the run journals and of the lock that keeps a second copy from running.
 inline const QString Pasta_Manutencao = QStringLiteral("C:\\Quelvani\\Dados\\Manutencao\\");
@@ -68,7 +69,7 @@ public:
     void Descarta_Notas() { notas_.clear(); }
 
     // Any other event (files, the version stamp, the outcome).
-    void Evento(const QString &texto) { evento({}, texto, true, relogio_.elapsed()); }
+    void Evento(const QString &texto) { evento({}, texto, true, decorrido()); }
 
 private:
     // A line of the journal, written in place in the file's room: comecaLinha writes its
@@ -92,7 +93,15 @@ private:
     QString fase_;
     QByteArray prefixoFase_;     // "[<phase>, passo " while in a phase
     int passo_ = 0;
-    QElapsedTimer relogio_;      // since the journal was opened
+    // Milliseconds since the opening, on the steady clock the wait for a statement reads
+    // too (espera_comando.cpp): a statement's lines bring no other library's code in.
+    qint64 decorrido() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - abertura_)
+            .count();
+    }
+
+    std::chrono::steady_clock::time_point abertura_;
     QDate dia_;                  // of the run's start
     qint64 inicioNoDia_ = 0;     // the opening's time, in milliseconds from that day's midnight
     qint64 inicioComando_ = 0;   // when the last statement was sent

@@ -191,7 +191,7 @@ void Atualizador::mudou(bool soProgresso)
         return;
     }
     progressoPendente_ = false;
-    ultimaNoticia_.start();
+    ultimaNoticia_ = std::chrono::steady_clock::now();
     // Told on the form's thread, and the phases go on once the form has taken it: what it
     // reads of the engine does not change meanwhile.
     Na_Thread_Da_Interface([this] { Q_EMIT Estado_Mudou(); });
@@ -199,7 +199,8 @@ void Atualizador::mudou(bool soProgresso)
 
 void Atualizador::Processa_Mensagens(const std::function<void()> &antesDeMostrar)
 {
-    if (!progressoPendente_ || (ultimaNoticia_.isValid() && ultimaNoticia_.elapsed() < Intervalo_Progresso))
+    if (!progressoPendente_
+        || std::chrono::steady_clock::now() - ultimaNoticia_ < std::chrono::milliseconds(Intervalo_Progresso))
         return;
     if (antesDeMostrar)
         antesDeMostrar();

@@ -4,9 +4,9 @@
 #include "update/operacoes_esquema.h"
 #include "update/release.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -163,7 +163,7 @@ private:
     QString lbl_Emp_;
     bool opcoesDesmarcadas_ = false;
     bool progressoPendente_ = false;
-    QElapsedTimer ultimaNoticia_;
+    std::chrono::steady_clock::time_point ultimaNoticia_; // the form last told anything
     bool emExecucao_ = false;
     // The phases run on their thread (the form's thread is then free).
     bool fasesEmThread_ = false;
