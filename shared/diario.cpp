@@ -233,6 +233,7 @@ char *Diario::comecaLinha(qint64 ms, qsizetype resto, char *&inicio)
 {
     if (!Aberto())
         return nullptr;
+    // The time, "[<phase>, passo <pass>] " and the rest.
     inicio = arquivo_.Espaco(Bytes_Data_Hora + prefixoFase_.size() + Bytes_Numero + 2 + resto + Bytes_Fim_Linha);
     if (!inicio) {
         interrompe();
