@@ -169,13 +169,13 @@ public:
         qint64 estado = estado_.load(std::memory_order_acquire);
         if (!acompanhado_) {
             // Taken on once it has run a moment, unless it ends first.
-            if (estado == 0 || agora() - (estado >> 1) < Espera_Comando::Inicio_Espera * 1000000
+            if (estado == 0 || msDesde(estado) < Espera_Comando::Inicio_Espera
                 || !estado_.compare_exchange_strong(estado, estado | Seguido, std::memory_order_acq_rel))
                 return false;
             acompanhado_ = true;
         }
         if (estado != 0) {
-            const qint64 decorrido = (agora() - (estado >> 1)) / 1000000;
+            const qint64 decorrido = msDesde(estado);
             std::exception_ptr falha = falha_;
             trava.unlock();
             // The statement's thread waits for the end of this before going on, so what the
@@ -217,6 +217,9 @@ private:
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
+
+    // Milliseconds since the start noted in `estado`.
+    static qint64 msDesde(qint64 estado) { return (agora() - (estado >> 1)) / 1000000; }
 
     // The statement running: when it started (shifted left by one), or 0; and this bit
     // once the follower has taken it on, after which the statement's thread waits at its end
